@@ -1,0 +1,67 @@
+#include "output/listing_file.h"
+
+#include <string>
+
+#include "text/fill_template.h"
+#include "text/number_text.h"
+#include "text/text_ops.h"
+
+namespace tarnweld {
+namespace {
+
+constexpr std::string_view kTitleStart = "Navaids of Scenery ";
+constexpr std::string_view kTitleMiddle = "            (";
+constexpr std::string_view kTitleEnd = " Bytes)";
+constexpr std::string_view kNorthTemplate = " Scenery Center North :  #####.####";
+constexpr std::string_view kEastTemplate = "                East  :  #####.####";
+constexpr std::string_view kRangeTemplate = "                Range :    ###.# nm";
+constexpr std::string_view kColumnHeads =
+    "No.   Type      FS North      FS East   Range    Freqency    Course   Slope";
+// Blanks, with "nm" at positions 42-43 and the degree sign (0xF8, code page
+// 437) at 65 and 74.
+constexpr std::string_view kUnitsLine =
+    "                                         nm                     \xF8        \xF8";
+constexpr std::size_t kRuleLength = 75;
+
+void write_line(OutputChannel& listing, std::string_view text) {
+  write_bytes(listing, text);
+  end_line(listing);
+}
+
+}  // namespace
+
+void write_listing_heading(OutputChannel& listing, std::string_view scenery_name,
+                           float file_size, std::string_view scenery_title,
+                           double center_north, double center_east, float range_nm) {
+  Text title = concat(kTitleStart, upper_case(scenery_name));
+  title = concat(title, kTitleMiddle);
+  title = concat(title, trim_blanks(number_text(file_size)));
+  title = concat(title, kTitleEnd);
+  write_line(listing, title);
+  write_line(listing, scenery_title);
+  end_line(listing);
+  fill_template(listing, kNorthTemplate, {center_north});
+  fill_template(listing, kEastTemplate, {center_east});
+  fill_template(listing, kRangeTemplate, {range_nm});
+  end_line(listing);
+  write_line(listing, Text(title.size(), '-'));
+  end_line(listing);
+  write_line(listing, kColumnHeads);
+  write_line(listing, kUnitsLine);
+  write_line(listing, Text(kRuleLength, '-'));
+}
+
+void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
+  if (entry.uses_ils_line) {
+    fill_template(listing, kLongLineTemplate,
+                  {entry.sequence, std::string_view(entry.type_text), entry.north,
+                   entry.east, entry.range_nm, std::string_view(entry.frequency_text),
+                   entry.course, entry.slope});
+  } else {
+    fill_template(listing, kShortLineTemplate,
+                  {entry.sequence, std::string_view(entry.type_text), entry.north,
+                   entry.east, entry.range_nm, std::string_view(entry.frequency_text)});
+  }
+}
+
+}  // namespace tarnweld

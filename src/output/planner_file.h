@@ -1,0 +1,34 @@
+// The planner file <name>.FPD: one 300-byte record for every NDB and VOR,
+// back to back, nothing else. A record is blanks except for these fields,
+// each a text left-aligned, cut to its width or padded with blanks:
+//
+//   offset width content
+//        0     1 type code: "4" NDB, "3" VOR
+//        1     5 identifier: type and record number ("NDB7", "VOR12" of VOR123)
+//       28     8 the run's base name, as it was given
+//       36     5 north, a whole number ("16384", "0")
+//       41     5 east, a whole number
+//       50     6 frequency ("113.9", "350", "266.65")
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/files.h"
+#include "scenery/navaid_entry.h"
+
+namespace tarnweld {
+
+inline constexpr std::size_t kPlannerRecordSize = 300;
+
+using PlannerRecord = std::array<char, kPlannerRecordSize>;
+
+// The record of an NDB or VOR entry.
+[[nodiscard]] PlannerRecord planner_record(const NavaidEntry& entry,
+                                           std::string_view base_name);
+
+// Appends the entry's record to the planner file.
+void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
+                          std::string_view base_name);
+
+}  // namespace tarnweld

@@ -1,0 +1,99 @@
+// The file service: the one place that knows how files are reached on POSIX.
+//
+// The run uses three files: the scenery file (read at byte offsets, never
+// written, created empty when missing), the planner file and the listing file
+// (created, or replaced when present, and written strictly forwards). Every
+// refusal of the operating system becomes a run-time error whose number
+// `file_error_number` gives; nothing here reports or recovers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarnweld {
+
+// Which file an operation is for: the numbers of some refusals depend on it.
+enum class FileRole { kScenery, kPlanner, kListing, kConsole };
+
+// The operation that was refused.
+enum class FileOp { kOpen, kRead, kWrite, kClose };
+
+// The run-time error number for an operating-system error `err` (an errno
+// value) raised by `op` on a file of `role`. Example: ENOSPC while writing the
+// listing gives 61, "Disk full".
+[[nodiscard]] int file_error_number(FileOp op, FileRole role, int err);
+
+// An open file descriptor, closed when its owner goes. Move-only.
+struct FileHandle {
+  int fd = -1;
+
+  FileHandle() = default;
+  explicit FileHandle(int descriptor) : fd(descriptor) {}
+  FileHandle(FileHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+};
+
+// The scenery file, open for reading.
+struct InputFile {
+  FileHandle handle;
+};
+
+// Opens `name` for reading, creating it empty when it does not exist. The file
+// is never written, so no write right is asked for: a read-only file is read
+// as any other.
+[[nodiscard]] InputFile open_scenery_file(const std::string& name);
+
+// The file's length in bytes.
+[[nodiscard]] std::uint64_t file_length(const InputFile& file);
+
+// Fills `out` with the file's bytes from `offset` on; bytes beyond the end of
+// the file read as zero bytes.
+void read_at(const InputFile& file, std::uint64_t offset,
+             std::span<std::uint8_t> out);
+
+// Closes the file; closing a file that is not open does nothing.
+void close_input(InputFile& file);
+
+// A file written strictly forwards through a buffer. An output with no
+// descriptor (fd -1, `kConsole` role excepted) keeps everything in `buffer`:
+// that is how tests capture what would be written.
+struct OutputFile {
+  FileHandle handle;
+  int fd = -1;  // handle.fd for owned files, 1 for the standard output
+  FileRole role = FileRole::kListing;
+  std::string buffer;
+};
+
+// The size at which buffered bytes are handed to the system.
+inline constexpr std::size_t kOutputBufferSize = 16384;
+
+// Creates `name`, or empties it when it exists, for writing.
+[[nodiscard]] OutputFile create_output_file(const std::string& name,
+                                            FileRole role);
+
+// An output that writes to the standard output. Its write failures are not
+// reported: there is nowhere left to report them.
+[[nodiscard]] OutputFile standard_output();
+
+// An output that keeps what is written in its buffer.
+[[nodiscard]] OutputFile memory_output();
+
+// Appends bytes; hands the buffer to the system when it has grown to
+// kOutputBufferSize.
+void put(OutputFile& file, std::string_view bytes);
+
+// Hands everything buffered to the system. On a refusal the bytes the system
+// did not take are dropped before the error is raised, so a later close does
+// not try them again.
+void flush(OutputFile& file);
+
+// Flushes, then closes. Closing a file that is not open does nothing.
+void close_output(OutputFile& file);
+
+}  // namespace tarnweld

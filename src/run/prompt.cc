@@ -1,0 +1,49 @@
+#include "run/prompt.h"
+
+#include <algorithm>
+
+#include "text/run_error.h"
+
+namespace tarnweld {
+
+std::optional<std::string> parse_reply(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return std::string();
+  std::string item;
+  if (line[i] == '"') {
+    const std::size_t close = line.find('"', i + 1);
+    if (close == std::string_view::npos) return std::string(line.substr(i + 1));
+    item = line.substr(i + 1, close - i - 1);
+    i = close + 1;
+  } else {
+    const std::size_t comma = std::min(line.find(',', i), line.size());
+    std::string_view unquoted = line.substr(i, comma - i);
+    const std::size_t last = unquoted.find_last_not_of(' ');
+    item = unquoted.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    i = comma;
+  }
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i != line.size()) return std::nullopt;
+  return item;
+}
+
+std::string ask_base_name(Console& console, OutputChannel& screen) {
+  std::string line;
+  for (;;) {
+    print_text(screen, kPromptText);
+    flush(console.out);
+    if (!read_input_line(console, line)) raise_error(kInputPastEndOfFile);
+    if (console.input_is_terminal) {
+      screen.column = 0;  // the terminal echoed the line and its Enter
+    } else {
+      write_bytes(screen, line);
+      end_line(screen);
+    }
+    if (auto reply = parse_reply(line)) return *reply;
+    end_line(screen);
+    print_text(screen, kRedoText);
+    end_line(screen);
+  }
+}
+
+}  // namespace tarnweld

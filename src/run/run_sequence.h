@@ -1,0 +1,44 @@
+// The run: from the base name to the closed files, and the exit status.
+//
+//  1. The base name is word 1 of the command tail, or the prompt's reply.
+//  2. The scenery file <name>.sc1 gives its size and header (created empty
+//     when missing); four screen lines follow.
+//  3. A section of fewer than 9 bytes ends the run here: no output file is
+//     opened, and those of earlier runs are left as they are.
+//  4. The section is read; the planner file <name>.FPD and the listing file
+//     <name>.nav are created (replacing earlier ones), the listing's heading
+//     is written, and the section is walked record by record: the length
+//     word behind each record's first byte chooses the decoder (20 NDB/VOR,
+//     24 ILS, 14 marker, any other communication), the record's line is
+//     written, and for an NDB or VOR its planner record.
+//  5. The scenery file, the listing file and the planner file are closed.
+//
+// A failure anywhere ends the run with its report on the screen; the files
+// are still closed in that order, everything written before the failure
+// flushed. The exit status is 0 after a normal or an early end, and the
+// error number after a failure (the number of the first, when closing
+// fails again).
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+#include "scenery/navaid_entry.h"
+#include "scenery/scenery_header.h"
+#include "text/output_channel.h"
+
+namespace tarnweld {
+
+inline constexpr std::string_view kCreditLine =
+    "tarnweld 1.0 - navaids of SC1 scenery, listed and planned";
+
+// Runs the whole program on a command tail; gives the exit status.
+[[nodiscard]] int run_program(std::string_view command_tail, Console& console);
+
+// Walks the section's records, writing a line for each and a planner record
+// for each NDB and VOR. Precondition: the section holds at least 9 bytes.
+void walk_records(const NavaidSection& section, NavaidEntry& entry,
+                  OutputChannel& listing, OutputFile& planner,
+                  std::string_view base_name);
+
+}  // namespace tarnweld

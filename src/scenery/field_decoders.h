@@ -1,0 +1,75 @@
+// Byte-string access and the decoders of the scenery file's fields.
+//
+// A byte string is a view of bytes whose positions count from 1: the
+// navaid section, a record cut from it, a field cut from a record. Reading
+// past the end of a record or of the section always shows here, as a short
+// or empty string on which `byte_value` fails with error 5.
+//
+//   decoder                 reads                             gives
+//   word_value              2 bytes, little-endian            0 to 65535
+//   bcd_value               1 byte, two packed digits         0 to 165
+//   grid_shift              a stored grid word w              (w + 16384) mod 65536
+//   grid_coordinate         [fraction byte F] + grid word     shifted word + F/256
+//   header_grid_coordinate  4 bytes: low word, high word      shifted high + low/65536
+//   whole_grid_value        grid value v >= 0                 v rounded, a half up
+//
+// Every result is a whole number or a multiple of 1/65536, held exactly.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "text/run_error.h"
+
+namespace tarnweld {
+
+using ByteString = std::span<const std::uint8_t>;
+
+// The bytes of s from position p on, at most n of them; empty when p lies
+// beyond the end. Error 5 for p < 1 or n < 0.
+// Example: of a 3-byte string, position 3 for 2 bytes gives its last byte.
+[[nodiscard]] ByteString take_bytes(ByteString s, long p, long n,
+                                    Site where = Site::current());
+
+// The value 0-255 of the first byte. Error 5 for an empty string.
+[[nodiscard]] int byte_value(ByteString s, Site where = Site::current());
+
+// The position (from 1) where t first occurs in s, or 0.
+[[nodiscard]] long find_text(ByteString s, ByteString t);
+
+// The little-endian word in the first two bytes: the high byte is taken
+// first, so a string of one byte fails on it. Example: 34 12 gives 4660.
+[[nodiscard]] float word_value(ByteString s, Site where = Site::current());
+
+// The two decimal digits of the first byte, with no test that a nibble is a
+// digit. Example: 0x47 gives 47, 0xA0 100, 0xFF 165.
+[[nodiscard]] float bcd_value(ByteString s, Site where = Site::current());
+
+// The grid value a stored word stands for: 0 is 16384, 49152 is 0.
+[[nodiscard]] float grid_shift(float word);
+
+// A grid value of a word alone (marker and communication records).
+[[nodiscard]] double grid_coordinate(ByteString word, Site where = Site::current());
+
+// A grid value of a word and the fraction byte in front of it, in 1/256.
+// Example: fraction 128 and word 0 give 16384.5.
+[[nodiscard]] double grid_coordinate(ByteString fraction, ByteString word,
+                                     Site where = Site::current());
+
+// The grid value of a 4-byte header field. Example: 00 80 00 00 gives 16384.5.
+[[nodiscard]] double header_grid_coordinate(ByteString field,
+                                            Site where = Site::current());
+
+// A range word (units of 256 metres) in nautical miles of 1852 metres,
+// rounded to a single once. Example: 1852 gives 256.
+[[nodiscard]] float range_nautical_miles(float range_word);
+
+// The frequency of a VOR, ILS or communication record from its two BCD
+// values: (100 + upper) + lower / 100, the double nearest that value.
+// Example: lower 90, upper 13 give 113.9.
+[[nodiscard]] double radio_frequency(float lower, float upper);
+
+// v as a whole number, a half going up. Example: 16384.5 gives 16385.
+[[nodiscard]] float whole_grid_value(double v);
+
+}  // namespace tarnweld

@@ -1,0 +1,39 @@
+#include "text/output_channel.h"
+
+#include <string>
+
+#include "text/number_text.h"
+
+namespace tarnweld {
+
+void write_bytes(OutputChannel& channel, std::string_view bytes) {
+  put(*channel.file, bytes);
+  channel.column += bytes.size();
+}
+
+void end_line(OutputChannel& channel) {
+  put(*channel.file, kLineEnd);
+  channel.column = 0;
+}
+
+void print_text(OutputChannel& channel, std::string_view text) {
+  if (channel.screen && channel.column > 0 &&
+      text.size() + channel.column > kScreenColumns) {
+    end_line(channel);
+  }
+  write_bytes(channel, text);
+}
+
+void print_number(OutputChannel& channel, float x) {
+  std::string item = number_text(x);
+  item += ' ';
+  print_text(channel, item);
+}
+
+void print_number(OutputChannel& channel, double x) {
+  std::string item = number_text(x);
+  item += ' ';
+  print_text(channel, item);
+}
+
+}  // namespace tarnweld

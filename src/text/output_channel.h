@@ -1,0 +1,41 @@
+// Output channels: the screen and the listing file, written item by item.
+//
+// On the screen, which is 80 columns wide, an item that is longer than the
+// columns left on a line that already holds characters starts a new line
+// first; an item longer than 80 characters is written whole. The column
+// count is the number of characters since the last line end, kept however
+// far beyond 80 it goes. The listing file has no width. Every line end is
+// CR LF.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace tarnweld {
+
+inline constexpr std::size_t kScreenColumns = 80;
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+struct OutputChannel {
+  OutputFile* file = nullptr;
+  bool screen = false;     // the 80-column rule applies
+  std::size_t column = 0;  // characters written since the last line end
+};
+
+// Writes the text as one print item.
+void print_text(OutputChannel& channel, std::string_view text);
+
+// Writes the number's free-format text and one blank as one print item.
+// Example: 17234 is written as " 17234 ".
+void print_number(OutputChannel& channel, float x);
+void print_number(OutputChannel& channel, double x);
+
+// Ends the line.
+void end_line(OutputChannel& channel);
+
+// Writes bytes as they stand, with no width rule: a templated line, an echo.
+void write_bytes(OutputChannel& channel, std::string_view bytes);
+
+}  // namespace tarnweld
