@@ -1,9 +1,16 @@
 // The console: the standard output for everything the run shows, the
 // standard input for the prompt's reply.
+//
+// On a terminal the reply is typed into a line editor of our own: typed
+// characters are echoed, Backspace removes the last one, Esc clears the
+// line, Enter ends it, and Ctrl+C is a break. At most 255 bytes are taken;
+// further keys ring the bell. The terminal's settings are restored on every
+// way out. From redirected input the reply is one line of the input.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -14,6 +21,7 @@ inline constexpr std::size_t kReplyLimit = 255;
 
 struct Console {
   int input_fd = 0;
+  int output_fd = 1;
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   OutputFile out;  // the standard output, buffered
@@ -24,10 +32,29 @@ struct Console {
 // than ending the process, and so does a write to a closed pipe.
 [[nodiscard]] Console open_console();
 
-// Reads one line from the standard input into `line`: at most kReplyLimit
-// characters are kept, the rest of the line is read and dropped, and a
-// carriage return right before the line feed is dropped. Gives false when the
-// input ends before the line's line feed; `line` then holds what was read.
-[[nodiscard]] bool read_input_line(Console& console, std::string& line);
+// How a reply line ended.
+enum class LineEnd { kEnter, kBreak, kEndOfInput };
+
+// Reads one line of the reply into `line`: from redirected input, at most
+// kReplyLimit bytes of the line are kept (the rest is read and dropped) and a
+// carriage return right before the line feed is dropped; on a terminal,
+// through the line editor, whose echo goes to the standard output, and which
+// writes the line end itself after Enter. kEndOfInput: the input ended
+// before the line did; `line` then holds what was read.
+[[nodiscard]] LineEnd read_reply_line(Console& console, std::string& line);
+
+// The closing prompt after a failure on the console: a line end, "Hit any
+// key to return to system", a short pause, the keyboard buffer emptied, one
+// key awaited without echo, a line end.
+void closing_prompt(Console& console);
+
+// Bytes of code page 437 as the console shows them: on a terminal, each
+// byte's glyph in UTF-8 (control bytes included, 0x00 a blank), so that no
+// byte of a file can reach the terminal as a control sequence; elsewhere the
+// bytes unchanged.
+[[nodiscard]] std::string console_text(const Console& console, std::string_view bytes);
+
+// The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "°", 0x01 "☺".
+[[nodiscard]] std::string cp437_glyphs(std::string_view bytes);
 
 }  // namespace tarnweld

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/file_names.h"
 #include "text/run_error.h"
 
 namespace tarnweld {
@@ -71,10 +72,11 @@ bool is_output(FileRole role) {
   raise_error(file_error_number(op, role, err), where);
 }
 
-// Hands `buffer` to the system and empties it. On a refusal the bytes not
-// taken are dropped before the error is raised, so that closing the file
-// later does not try them again.
-void write_out(int fd, FileRole role, std::string& buffer) {
+// Hands the file's buffer to the system and empties it. On a refusal the
+// bytes not taken are dropped before the error is raised, so that closing
+// the file later does not try them again.
+void write_out(OutputFile& file, int fd) {
+  std::string& buffer = file.buffer;
   if (fd < 0) return;
   std::size_t done = 0;
   while (done < buffer.size()) {
@@ -83,12 +85,28 @@ void write_out(int fd, FileRole role, std::string& buffer) {
     if (wrote <= 0) {
       const int err = wrote < 0 ? errno : ENOSPC;
       buffer.clear();
-      if (role == FileRole::kConsole) return;
-      raise_file_error(FileOp::kWrite, role, err);
+      if (file.role == FileRole::kConsole) return;
+      if (file.character_device) raise_error(kDeviceIoError);
+      raise_file_error(FileOp::kWrite, file.role, err);
     }
     done += static_cast<std::size_t>(wrote);
   }
   buffer.clear();
+}
+
+bool is_character_device(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+int open_file(const std::string& name, int flags, FileRole role, const Site& where) {
+  const std::string found = find_case_insensitive(name);
+  int fd;
+  do {
+    fd = ::open(found.c_str(), flags | O_CLOEXEC, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  return fd;
 }
 
 }  // namespace
@@ -117,20 +135,14 @@ FileHandle::~FileHandle() {
   if (fd >= 0) ::close(fd);
 }
 
-InputFile open_scenery_file(const std::string& name) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_file_error(FileOp::kOpen, FileRole::kScenery, errno);
-  InputFile file{FileHandle(fd)};
+InputFile open_scenery_file(const std::string& name, Site where) {
+  InputFile file{FileHandle(open_file(name, O_RDONLY | O_CREAT, FileRole::kScenery, where))};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(file.handle.fd, &info) != 0) {
     raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
   }
-  if (S_ISDIR(info.st_mode)) {
-    raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR);
-  }
+  if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
+  file.character_device = S_ISCHR(info.st_mode);
   return file;
 }
 
@@ -151,6 +163,7 @@ void read_at(const InputFile& file, std::uint64_t offset,
                 static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
+      if (file.character_device) raise_error(kDeviceIoError);
       raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
     }
     if (got == 0) break;  // the end of the file
@@ -162,17 +175,12 @@ void read_at(const InputFile& file, std::uint64_t offset,
 
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
-OutputFile create_output_file(const std::string& name, FileRole role) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno);
+OutputFile create_output_file(const std::string& name, FileRole role, Site where) {
   OutputFile file;
-  file.handle = FileHandle(fd);
-  file.fd = fd;
+  file.handle = FileHandle(open_file(name, O_WRONLY | O_CREAT | O_TRUNC, role, where));
+  file.fd = file.handle.fd;
   file.role = role;
+  file.character_device = is_character_device(file.fd);
   file.buffer.reserve(kOutputBufferSize);
   return file;
 }
@@ -191,7 +199,7 @@ void put(OutputFile& file, std::string_view bytes) {
   if (file.buffer.size() >= kOutputBufferSize) flush(file);
 }
 
-void flush(OutputFile& file) { write_out(file.fd, file.role, file.buffer); }
+void flush(OutputFile& file) { write_out(file, file.fd); }
 
 void close_output(OutputFile& file) {
   if (file.fd < 0) return;
@@ -203,7 +211,7 @@ void close_output(OutputFile& file) {
   // closes the descriptor on the way up.
   FileHandle closing = std::move(file.handle);
   const int fd = std::exchange(file.fd, -1);
-  write_out(fd, file.role, file.buffer);
+  write_out(file, fd);
   closing.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) {
     raise_file_error(FileOp::kClose, file.role, errno);

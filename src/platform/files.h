@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/run_error.h"
+
 namespace tarnweld {
 
 // Which file an operation is for: the numbers of some refusals depend on it.
@@ -42,12 +44,14 @@ struct FileHandle {
 // The scenery file, open for reading.
 struct InputFile {
   FileHandle handle;
+  bool character_device = false;  // its transfers fail as a device's: 57
 };
 
 // Opens `name` for reading, creating it empty when it does not exist. The file
 // is never written, so no write right is asked for: a read-only file is read
-// as any other.
-[[nodiscard]] InputFile open_scenery_file(const std::string& name);
+// as any other. Names are found ignoring case (file_names.h).
+[[nodiscard]] InputFile open_scenery_file(const std::string& name,
+                                          Site where = Site::current());
 
 // The file's length in bytes.
 [[nodiscard]] std::uint64_t file_length(const InputFile& file);
@@ -67,15 +71,17 @@ struct OutputFile {
   FileHandle handle;
   int fd = -1;  // handle.fd for owned files, 1 for the standard output
   FileRole role = FileRole::kListing;
+  bool character_device = false;  // its transfers fail as a device's: 57
   std::string buffer;
 };
 
 // The size at which buffered bytes are handed to the system.
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
-// Creates `name`, or empties it when it exists, for writing.
-[[nodiscard]] OutputFile create_output_file(const std::string& name,
-                                            FileRole role);
+// Creates `name`, or empties it when it exists, for writing. An existing file
+// whose name matches ignoring case is the one replaced (file_names.h).
+[[nodiscard]] OutputFile create_output_file(const std::string& name, FileRole role,
+                                            Site where = Site::current());
 
 // An output that writes to the standard output. Its write failures are not
 // reported: there is nowhere left to report them.

@@ -32,10 +32,18 @@ std::string ask_base_name(Console& console, OutputChannel& screen) {
   for (;;) {
     print_text(screen, kPromptText);
     flush(console.out);
-    if (!read_input_line(console, line)) raise_error(kInputPastEndOfFile);
+    const LineEnd end = read_reply_line(console, line);
     if (console.input_is_terminal) {
-      screen.column = 0;  // the terminal echoed the line and its Enter
+      // The line editor echoed what was typed, and the line end after Enter.
+      screen.column += line.size();
+      if (end == LineEnd::kBreak) {
+        write_bytes(screen, kBreakText);
+        report_break();
+      }
+      if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
+      screen.column = 0;
     } else {
+      if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
       write_bytes(screen, line);
       end_line(screen);
     }

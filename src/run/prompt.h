@@ -23,13 +23,15 @@ namespace tarnweld {
 
 inline constexpr std::string_view kPromptText = "Scenery to decode (no .SC1 !)";
 inline constexpr std::string_view kRedoText = "Redo from start";
+inline constexpr std::string_view kBreakText = "*Break*";
 
 // The base name a reply line gives, or nothing when the reply is refused.
 [[nodiscard]] std::optional<std::string> parse_reply(std::string_view line);
 
 // Shows the prompt until a reply is taken and gives it. A reply read from
 // redirected input is echoed behind the prompt, as typing would show it.
-// Error 62 when the input ends before a line is complete.
+// Error 62 when the input ends before a line is complete; Ctrl+C on a
+// terminal writes "*Break*" behind the typed text and ends the run as a break.
 [[nodiscard]] std::string ask_base_name(Console& console, OutputChannel& screen);
 
 }  // namespace tarnweld

@@ -25,8 +25,8 @@ struct RunFiles {
   std::optional<OutputFile> listing;
 };
 
-void show_screen_lines(OutputChannel& screen, std::string_view scenery_name,
-                       const HeaderRead& read) {
+void show_screen_lines(const Console& console, OutputChannel& screen,
+                       std::string_view scenery_name, const HeaderRead& read) {
   print_text(screen, "List of navaids from ");
   print_text(screen, scenery_name);
   print_text(screen, " (");
@@ -34,7 +34,8 @@ void show_screen_lines(OutputChannel& screen, std::string_view scenery_name,
   print_text(screen, "Bytes)");
   end_line(screen);
   print_text(screen, ">>> ");
-  print_text(screen, std::string_view(read.header.scenery_title.data(), kTitleSize));
+  const std::string_view title(read.header.scenery_title.data(), kTitleSize);
+  print_text(screen, console_text(console, title), kTitleSize);
   end_line(screen);
   end_line(screen);
   print_text(screen, kCreditLine);
@@ -48,7 +49,7 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen,
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
-  show_screen_lines(screen, scenery_name, read);
+  show_screen_lines(console, screen, scenery_name, read);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
@@ -130,11 +131,18 @@ int run_program(std::string_view command_tail, Console& console) {
   try {
     run_steps(command_tail, console, screen, files);
   } catch (const RunError& error) {
-    show_report(screen, error);
-    status = error.number;
+    if (error.is_break) {
+      status = kBreakExitStatus;
+    } else {
+      show_report(screen, error);
+      status = error.number;
+    }
   }
   status = close_files(files, screen, status);
   flush(console.out);
+  if (status != 0 && console.input_is_terminal && console.output_is_terminal) {
+    closing_prompt(console);
+  }
   return status;
 }
 

@@ -17,11 +17,15 @@ void end_line(OutputChannel& channel) {
 }
 
 void print_text(OutputChannel& channel, std::string_view text) {
-  if (channel.screen && channel.column > 0 &&
-      text.size() + channel.column > kScreenColumns) {
+  print_text(channel, text, text.size());
+}
+
+void print_text(OutputChannel& channel, std::string_view bytes, std::size_t columns) {
+  if (channel.screen && channel.column > 0 && columns + channel.column > kScreenColumns) {
     end_line(channel);
   }
-  write_bytes(channel, text);
+  put(*channel.file, bytes);
+  channel.column += columns;
 }
 
 void print_number(OutputChannel& channel, float x) {

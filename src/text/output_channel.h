@@ -27,6 +27,10 @@ struct OutputChannel {
 // Writes the text as one print item.
 void print_text(OutputChannel& channel, std::string_view text);
 
+// Writes bytes that take `columns` columns on the screen as one print item:
+// text the console shows with glyphs of more than one byte.
+void print_text(OutputChannel& channel, std::string_view bytes, std::size_t columns);
+
 // Writes the number's free-format text and one blank as one print item.
 // Example: 17234 is written as " 17234 ".
 void print_number(OutputChannel& channel, float x);

@@ -68,6 +68,8 @@ void raise_error(int number, Site where) {
   throw RunError{number, site_location(where)};
 }
 
+void report_break() { throw RunError{0, 0, true}; }
+
 std::uint32_t site_location(const Site& where) {
   // FNV-1a of the file's name, folded to 16 bits.
   std::uint32_t hash = 2166136261U;

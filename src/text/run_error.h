@@ -33,14 +33,21 @@ inline constexpr int kPathNotFound = 76;
 
 using Site = std::source_location;
 
+// The exit status of a run ended by a break (Ctrl+C at the prompt).
+inline constexpr int kBreakExitStatus = 130;
+
 struct RunError {
-  int number;              // 1 to 255
+  int number;              // 1 to 255; 0 for a break
   std::uint32_t location;  // high half: source file, low half: line
+  bool is_break = false;   // a break: no report is written
 };
 
 // Ends the current operation with run-time error `number`, located at `where`
 // (by default the caller's line).
 [[noreturn]] void raise_error(int number, Site where = Site::current());
+
+// Ends the run as a break, with no report.
+[[noreturn]] void report_break();
 
 // The location a report shows for a raising place.
 [[nodiscard]] std::uint32_t site_location(const Site& where);
