@@ -12,9 +12,9 @@ namespace {
 constexpr std::string_view kTitleStart = "Navaids of Scenery ";
 constexpr std::string_view kTitleMiddle = "            (";
 constexpr std::string_view kTitleEnd = " Bytes)";
-constexpr std::string_view kNorthTemplate = " Scenery Center North :  #####.####";
-constexpr std::string_view kEastTemplate = "                East  :  #####.####";
-constexpr std::string_view kRangeTemplate = "                Range :    ###.# nm";
+constexpr auto kNorthTemplate = make_template<1>(" Scenery Center North :  #####.####");
+constexpr auto kEastTemplate = make_template<1>("                East  :  #####.####");
+constexpr auto kRangeTemplate = make_template<1>("                Range :    ###.# nm");
 constexpr std::string_view kColumnHeads =
     "No.   Type      FS North      FS East   Range    Freqency    Course   Slope";
 // Blanks, with "nm" at positions 42-43 and the degree sign (0xF8, code page

@@ -25,14 +25,15 @@
 #include <string_view>
 
 #include "scenery/navaid_entry.h"
+#include "text/fill_template.h"
 #include "text/output_channel.h"
 
 namespace tarnweld {
 
-inline constexpr std::string_view kShortLineTemplate =
-    "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ";
-inline constexpr std::string_view kLongLineTemplate =
-    "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ###.##    ##.#";
+inline constexpr auto kShortLineTemplate = make_template<6>(
+    "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ");
+inline constexpr auto kLongLineTemplate = make_template<8>(
+    "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ###.##    ##.#");
 
 // Writes the heading block. `scenery_name` is the base name with ".sc1".
 void write_listing_heading(OutputChannel& listing, std::string_view scenery_name,

@@ -17,8 +17,17 @@ constexpr PlannerField kNorthField{36, 5};
 constexpr PlannerField kEastField{41, 5};
 constexpr PlannerField kFrequencyField{50, 6};
 
-void put_field(PlannerRecord& record, PlannerField field, std::string_view text) {
-  put_fitted(text, record.data() + field.offset, field.width);
+// Fills the data fields of a record of blanks at `record`.
+void put_fields(char* record, const NavaidEntry& entry, std::string_view base_name) {
+  const auto put_field = [record](PlannerField field, std::string_view text) {
+    put_fitted(text, record + field.offset, field.width);
+  };
+  put_field(kTypeCodeField, entry.type_code);
+  put_field(kIdentField, entry.ident_text);
+  put_field(kBaseNameField, base_name);
+  put_field(kNorthField, trim_blanks(entry.north_text));
+  put_field(kEastField, trim_blanks(entry.east_text));
+  put_field(kFrequencyField, entry.frequency_text);
 }
 
 }  // namespace
@@ -26,19 +35,17 @@ void put_field(PlannerRecord& record, PlannerField field, std::string_view text)
 PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name) {
   PlannerRecord record;
   record.fill(kBlank);
-  put_field(record, kTypeCodeField, entry.type_code);
-  put_field(record, kIdentField, entry.ident_text);
-  put_field(record, kBaseNameField, base_name);
-  put_field(record, kNorthField, trim_blanks(entry.north_text));
-  put_field(record, kEastField, trim_blanks(entry.east_text));
-  put_field(record, kFrequencyField, entry.frequency_text);
+  put_fields(record.data(), entry, base_name);
   return record;
 }
 
 void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
                           std::string_view base_name) {
-  const PlannerRecord record = planner_record(entry, base_name);
-  put(planner, std::string_view(record.data(), record.size()));
+  std::string& out = planner.buffer;
+  const std::size_t start = out.size();
+  out.append(kPlannerRecordSize, kBlank);
+  put_fields(out.data() + start, entry, base_name);
+  put(planner, {});  // hands a full buffer to the system
 }
 
 }  // namespace tarnweld

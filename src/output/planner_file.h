@@ -27,7 +27,8 @@ using PlannerRecord = std::array<char, kPlannerRecordSize>;
 [[nodiscard]] PlannerRecord planner_record(const NavaidEntry& entry,
                                            std::string_view base_name);
 
-// Appends the entry's record to the planner file.
+// Appends the entry's record to the planner file, built in place in the
+// file's buffer.
 void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
                           std::string_view base_name);
 

@@ -1,5 +1,6 @@
 #include "text/decimal_form.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -13,11 +14,17 @@ __extension__ typedef unsigned __int128 u128;
 constexpr std::uint64_t kEpsNumerator = 922;
 constexpr std::uint64_t kTen16 = 10'000'000'000'000'000ULL;
 
-constexpr u128 pow10_128(int n) {
-  u128 result = 1;
-  for (int i = 0; i < n; ++i) result *= 10;
-  return result;
-}
+constexpr std::array<u128, 39> kPowersOfTen = [] {
+  std::array<u128, 39> powers{};
+  u128 power = 1;
+  for (auto& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+constexpr u128 pow10_128(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
 // With X the scaled value a * 2^64 * 10^(16 - k), the point test
 // a / 10^k < 1 - eps reads X < 10^16 * (2^64 - 922), and the digits are
@@ -26,6 +33,9 @@ constexpr u128 pow10_128(int n) {
 constexpr u128 kPointBound = static_cast<u128>(kTen16) *
                              ((static_cast<u128>(1) << 64) - kEpsNumerator);
 constexpr u128 kEpsScaled = static_cast<u128>(kEpsNumerator) * kTen16;
+
+// Whole numbers below this take the short road: 2^53, below 10^16.
+constexpr double kWholeLimit = 9007199254740992.0;
 
 // The largest power of ten whose product with a 53-bit significand stays
 // within 128 bits.
@@ -50,25 +60,64 @@ int bit_width_128(u128 v) {
                                      : std::bit_width(static_cast<std::uint64_t>(v)));
 }
 
-// A first point to try, never above the true one: floor((bits - 1) *
-// log10(2)) + 1 with log10(2) taken a little low, less one for the rounding
-// of that estimate below zero.
+// A first point to try, never above the true one: a value of `bits` binary
+// digits is at least 10^floor((bits - 1) * log10(2)), so the point is at
+// least one more. log10(2) is taken a little low (78913 / 2^18); below zero
+// that can make the estimate one too high, so it is lowered by one there.
 int first_point_guess(const Binary& b) {
   const int bits = b.exponent + static_cast<int>(std::bit_width(b.significand));
-  return (((bits - 1) * 78913) >> 18) + 1 - 1;
+  const int guess = (((bits - 1) * 78913) >> 18) + 1;
+  return bits >= 1 ? guess : guess - 1;
 }
 
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The form of the 16 digits of n (10^15 <= n < 10^16): its trailing zeros
+// are counted off first, then only the digits left are written.
 DecimalForm form_from_digits(std::uint64_t n, int point, bool negative) {
+  constexpr std::uint64_t kTen8 = 100'000'000;
+  int count = kFormDigits;
+  if (n % kTen8 == 0) {
+    n /= kTen8;
+    count -= 8;
+  }
+  if (n % 10'000 == 0) {
+    n /= 10'000;
+    count -= 4;
+  }
+  if (n % 100 == 0) {
+    n /= 100;
+    count -= 2;
+  }
+  if (n % 10 == 0) {
+    n /= 10;
+    count -= 1;
+  }
   DecimalForm form;
   form.negative = negative;
   form.point = point;
-  for (int i = kFormDigits - 1; i >= 0; --i) {
-    form.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  form.count = count;
+  char* end = form.digits.data() + count;
+  while (n >= 100) {
+    const auto pair = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
   }
-  form.count = kFormDigits;
-  while (form.count > 1 && form.digits[static_cast<std::size_t>(form.count - 1)] == '0') {
-    --form.count;
+  if (n >= 10) {
+    end -= 2;
+    end[0] = kDigitPairs[2 * n];
+    end[1] = kDigitPairs[2 * n + 1];
+  } else {
+    end[-1] = static_cast<char>('0' + n);
   }
   return form;
 }
@@ -230,6 +279,16 @@ bool below_point_bound(const ScaledFraction& f) {
 
 DecimalForm decimal_form(double x) {
   if (x == 0) return DecimalForm{};
+  const double a = x < 0 ? -x : x;
+  if (a < kWholeLimit && a == static_cast<double>(static_cast<std::uint64_t>(a))) {
+    // A whole number below 10^16 is its own digits: y = v / 10^k is at most
+    // 1 - 10^-k, below 1 - eps, and eps * 10^16 adds less than one unit.
+    const auto v = static_cast<std::uint64_t>(a);
+    int k = 1;
+    while (k < kFormDigits && v >= static_cast<std::uint64_t>(pow10_128(k))) ++k;
+    return form_from_digits(v * static_cast<std::uint64_t>(pow10_128(kFormDigits - k)), k,
+                            x < 0);
+  }
   const Binary b = decompose(x);
   u128 scaled = 0;
   int k = first_point_guess(b);

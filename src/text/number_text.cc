@@ -1,5 +1,6 @@
 #include "text/number_text.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace tarnweld {
@@ -8,42 +9,52 @@ namespace {
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
 
+// The longest text: a sign, 16 digits, a point, the exponent letter, its
+// sign and three digits.
+constexpr std::size_t kLongestText = 24;
+
 std::string format(const DecimalForm& form, int max_digits, char exponent_letter) {
-  std::string text(1, form.negative ? '-' : ' ');
-  if (form.is_zero()) {
-    text += '0';
-    return text;
-  }
+  std::array<char, kLongestText> text;
+  char* out = text.data();
+  *out++ = form.negative ? '-' : ' ';
+  const auto copy = [&out](std::string_view digits) {
+    for (const char c : digits) *out++ = c;
+  };
+  const auto zeros = [&out](int count) {
+    for (; count > 0; --count) *out++ = '0';
+  };
   const std::string_view digits = form.digit_string();
   const int n = form.count;
   const int k = form.point;
   const int q = k - n;
-  if (std::abs(q) > max_digits || k > max_digits) {
-    text += digits[0];
+  if (form.is_zero()) {
+    *out++ = '0';
+  } else if (std::abs(q) > max_digits || k > max_digits) {
+    *out++ = digits[0];
     if (n > 1) {
-      text += '.';
-      text.append(digits.substr(1));
+      *out++ = '.';
+      copy(digits.substr(1));
     }
-    text += exponent_letter;
+    *out++ = exponent_letter;
     const int exponent = k - 1;
-    text += exponent < 0 ? '-' : '+';
+    *out++ = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
-    if (magnitude >= 100) text += static_cast<char>('0' + magnitude / 100);
-    text += static_cast<char>('0' + magnitude / 10 % 10);
-    text += static_cast<char>('0' + magnitude % 10);
+    if (magnitude >= 100) *out++ = static_cast<char>('0' + magnitude / 100);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
   } else if (k >= n) {
-    text.append(digits);
-    text.append(static_cast<std::size_t>(k - n), '0');
+    copy(digits);
+    zeros(k - n);
   } else if (k > 0) {
-    text.append(digits.substr(0, static_cast<std::size_t>(k)));
-    text += '.';
-    text.append(digits.substr(static_cast<std::size_t>(k)));
+    copy(digits.substr(0, static_cast<std::size_t>(k)));
+    *out++ = '.';
+    copy(digits.substr(static_cast<std::size_t>(k)));
   } else {
-    text += '.';
-    text.append(static_cast<std::size_t>(-k), '0');
-    text.append(digits);
+    *out++ = '.';
+    zeros(-k);
+    copy(digits);
   }
-  return text;
+  return std::string(text.data(), out);
 }
 
 }  // namespace

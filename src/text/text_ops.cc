@@ -60,9 +60,10 @@ Text fit_text(std::string_view text, std::size_t width) {
 }
 
 void put_fitted(std::string_view text, char* field, std::size_t width) {
+  // Fields are a few bytes wide: a plain loop beats a call to memcpy.
   const std::size_t kept = std::min(text.size(), width);
-  std::copy_n(text.data(), kept, field);
-  std::fill(field + kept, field + width, kBlank);
+  for (std::size_t i = 0; i < kept; ++i) field[i] = text[i];
+  for (std::size_t i = kept; i < width; ++i) field[i] = kBlank;
 }
 
 std::int16_t nearest_int16(double value) {
