@@ -1,6 +1,7 @@
 #include "text/decimal_form.h"
 
 #include <array>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,16 @@ constexpr std::array<u128, 39> kPowersOfTen = [] {
   for (auto& entry : powers) {
     entry = power;
     power *= 10;
+  }
+  return powers;
+}();
+
+constexpr std::array<u128, 39> kPowersOfFive = [] {
+  std::array<u128, 39> powers{};
+  u128 power = 1;
+  for (auto& entry : powers) {
+    entry = power;
+    power *= 5;
   }
   return powers;
 }();
@@ -79,47 +90,71 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// The form of the 16 digits of n (10^15 <= n < 10^16): its trailing zeros
-// are counted off first, then only the digits left are written.
-DecimalForm form_from_digits(std::uint64_t n, int point, bool negative) {
-  constexpr std::uint64_t kTen8 = 100'000'000;
-  int count = kFormDigits;
-  if (n % kTen8 == 0) {
-    n /= kTen8;
-    count -= 8;
-  }
-  if (n % 10'000 == 0) {
-    n /= 10'000;
-    count -= 4;
-  }
-  if (n % 100 == 0) {
-    n /= 100;
-    count -= 2;
-  }
-  if (n % 10 == 0) {
-    n /= 10;
-    count -= 1;
-  }
-  DecimalForm form;
-  form.negative = negative;
-  form.point = point;
-  form.count = count;
-  char* end = form.digits.data() + count;
-  while (n >= 100) {
-    const auto pair = static_cast<std::size_t>(n % 100);
-    n /= 100;
+// Writes the decimal digits of v (below 10^8) ending at `end`; gives where
+// they begin.
+char* put_digits(char* end, std::uint32_t v) {
+  while (v >= 100) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
     end -= 2;
     end[0] = kDigitPairs[2 * pair];
     end[1] = kDigitPairs[2 * pair + 1];
   }
-  if (n >= 10) {
+  if (v >= 10) {
     end -= 2;
-    end[0] = kDigitPairs[2 * n];
-    end[1] = kDigitPairs[2 * n + 1];
+    end[0] = kDigitPairs[2 * v];
+    end[1] = kDigitPairs[2 * v + 1];
   } else {
-    end[-1] = static_cast<char>('0' + n);
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// The number of trailing zeros of v (0 < v < 10^8).
+int trailing_zeros(std::uint32_t& v) {
+  int zeros = 0;
+  if (v % 10'000 == 0) {
+    v /= 10'000;
+    zeros += 4;
+  }
+  if (v % 100 == 0) {
+    v /= 100;
+    zeros += 2;
+  }
+  if (v % 10 == 0) {
+    v /= 10;
+    zeros += 1;
+  }
+  return zeros;
+}
+
+// The form of the 16 digits of n (10^15 <= n < 10^16), trailing zeros
+// dropped: two halves of 8 digits, the low one left out when it is zero.
+DecimalForm form_from_digits(std::uint64_t n, int point, bool negative) {
+  constexpr std::uint64_t kTen8 = 100'000'000;
+  auto high = static_cast<std::uint32_t>(n / kTen8);
+  auto low = static_cast<std::uint32_t>(n % kTen8);
+  DecimalForm form;
+  form.negative = negative;
+  form.point = point;
+  char* digits = form.digits.data();
+  if (low == 0) {
+    form.count = 8 - trailing_zeros(high);
+    put_digits(digits + form.count, high);
+  } else {
+    form.count = 16 - trailing_zeros(low);
+    char* low_start = put_digits(digits + form.count, low);
+    while (low_start > digits + 8) *--low_start = '0';  // the low half's leading zeros
+    put_digits(digits + 8, high);
   }
   return form;
+}
+
+// The number of decimal digits of v, 0 < v < 10^16.
+int digit_count(std::uint64_t v) {
+  // 1233 / 4096 is a little below log10(2): the guess is the count or one less.
+  const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
+  return guess + (v >= static_cast<std::uint64_t>(pow10_128(guess)) ? 1 : 0);
 }
 
 // floor(a * 2^64 * 10^(16 - k)) in 128 bits, or false where it does not fit.
@@ -277,35 +312,57 @@ bool below_point_bound(const ScaledFraction& f) {
 
 }  // namespace
 
-DecimalForm decimal_form(double x) {
-  if (x == 0) return DecimalForm{};
-  const double a = x < 0 ? -x : x;
+DecimalDigits decimal_digits(double x) {
+  if (x == 0) return DecimalDigits{};
+  const bool negative = x < 0;
+  const double a = negative ? -x : x;
   if (a < kWholeLimit && a == static_cast<double>(static_cast<std::uint64_t>(a))) {
     // A whole number below 10^16 is its own digits: y = v / 10^k is at most
     // 1 - 10^-k, below 1 - eps, and eps * 10^16 adds less than one unit.
     const auto v = static_cast<std::uint64_t>(a);
-    int k = 1;
-    while (k < kFormDigits && v >= static_cast<std::uint64_t>(pow10_128(k))) ++k;
-    return form_from_digits(v * static_cast<std::uint64_t>(pow10_128(kFormDigits - k)), k,
-                            x < 0);
+    const int k = digit_count(v);
+    return {v * static_cast<std::uint64_t>(pow10_128(kFormDigits - k)), k, negative};
   }
   const Binary b = decompose(x);
+  {
+    // A value with few binary places has a short exact decimal expansion:
+    // m * 2^-p = m * 5^p / 10^p. Of 16 digits or fewer, it is its own digits,
+    // as a whole number is. Grid values, multiples of 1/256, are such values.
+    const int zeros = std::countr_zero(b.significand);
+    const std::uint64_t odd = b.significand >> zeros;
+    const int places = -(b.exponent + zeros);
+    if (places > 0 && places <= kMaxFastPow10) {
+      const u128 scaled_up = static_cast<u128>(odd) * kPowersOfFive[static_cast<std::size_t>(places)];
+      if (scaled_up < kTen16) {
+        const auto d = static_cast<std::uint64_t>(scaled_up);
+        const int length = digit_count(d);
+        return {d * static_cast<std::uint64_t>(pow10_128(kFormDigits - length)), length - places,
+                negative};
+      }
+    }
+  }
   u128 scaled = 0;
   int k = first_point_guess(b);
   for (;; ++k) {
-    if (!scaled_fast(b, k, scaled)) return detail::decimal_form_big(x);
+    if (!scaled_fast(b, k, scaled)) return detail::decimal_digits_big(x);
     if (scaled < kPointBound) break;
   }
-  const auto n = static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64);
-  return form_from_digits(n, k, x < 0);
+  return {static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64), k, negative};
 }
+
+DecimalForm form_of(const DecimalDigits& digits) {
+  if (digits.n == 0) return DecimalForm{};
+  return form_from_digits(digits.n, digits.point, digits.negative);
+}
+
+DecimalForm decimal_form(double x) { return form_of(decimal_digits(x)); }
 
 DecimalForm decimal_form(float x) { return decimal_form(static_cast<double>(x)); }
 
 namespace detail {
 
-DecimalForm decimal_form_big(double x) {
-  if (x == 0) return DecimalForm{};
+DecimalDigits decimal_digits_big(double x) {
+  if (x == 0) return DecimalDigits{};
   const Binary b = decompose(x);
   int k = first_point_guess(b);
   ScaledFraction f = scaled_big(b, k);
@@ -326,8 +383,10 @@ DecimalForm decimal_form_big(double x) {
       n |= 1ULL << bit;
     }
   }
-  return form_from_digits(n, k, x < 0);
+  return {n, k, x < 0};
 }
+
+DecimalForm decimal_form_big(double x) { return form_of(decimal_digits_big(x)); }
 
 }  // namespace detail
 

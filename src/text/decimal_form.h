@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace tarnweld {
@@ -33,6 +34,20 @@ struct DecimalForm {
   [[nodiscard]] bool is_zero() const { return digits[0] == '0'; }
 };
 
+// The same rounding as a whole number: |x| ~= n * 10^(point - 16), with n of
+// exactly 16 digits (10^15 <= n < 10^16), or n = 0 for the value zero. This
+// is the form arithmetic on the digits starts from.
+struct DecimalDigits {
+  std::uint64_t n = 0;
+  int point = 0;
+  bool negative = false;  // x < 0; never set for zero
+};
+
+[[nodiscard]] DecimalDigits decimal_digits(double x);
+
+// The digit string of a DecimalDigits, trailing zeros dropped.
+[[nodiscard]] DecimalForm form_of(const DecimalDigits& digits);
+
 // The 16-digit decimal form of a finite value. A single is widened to a
 // double first (exactly), so it gets 16 digits as well.
 [[nodiscard]] DecimalForm decimal_form(double x);
@@ -47,6 +62,7 @@ struct DecimalForm {
 namespace detail {
 // The same form computed with big integers only, for every finite value;
 // decimal_form takes this road where 128 bits do not hold the scaled value.
+[[nodiscard]] DecimalDigits decimal_digits_big(double x);
 [[nodiscard]] DecimalForm decimal_form_big(double x);
 }  // namespace detail
 
