@@ -3,26 +3,26 @@
 // keep what an earlier record left.
 #pragma once
 
-#include <string>
+#include "text/short_text.h"
 
 namespace tarnweld {
 
 struct NavaidEntry {
-  float sequence = 0;           // running record number, from 1
-  std::string type_text;        // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
-  double north = 0;             // grid position, listed under "FS North"
-  double east = 0;              // grid position, listed under "FS East"
-  float range_nm = 0;           // reception range in nautical miles
-  std::string frequency_text;   // "350", "113.9", or " n/a" for a marker
-  float course = 0;             // ILS only
-  float slope = 0;              // ILS only
+  float sequence = 0;                  // running record number, from 1
+  ShortText type_text;                 // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
+  double north = 0;                    // grid position, listed under "FS North"
+  double east = 0;                     // grid position, listed under "FS East"
+  float range_nm = 0;                  // reception range in nautical miles
+  ShortText frequency_text;            // "350", "113.9", or " n/a" for a marker
+  float course = 0;                    // ILS only
+  float slope = 0;                     // ILS only
   bool uses_ils_line = false;          // listed on the line with course and slope
   bool writes_planner_record = false;  // an NDB or VOR: a planner record follows
   // Planner texts, set by the NDB/VOR decoder only.
-  std::string type_code;        // "4" NDB, "3" VOR
-  std::string ident_text;       // type and number: "NDB1", "VOR12"
-  std::string north_text;       // whole grid value, free-format: " 16384"
-  std::string east_text;
+  ShortText type_code;   // "4" NDB, "3" VOR
+  ShortText ident_text;  // type and number: "NDB1", "VOR12"
+  ShortText north_text;  // whole grid value, free-format: " 16384"
+  ShortText east_text;
 };
 
 }  // namespace tarnweld

@@ -13,7 +13,7 @@ constexpr int kDoubleDigits = 16;
 // sign and three digits.
 constexpr std::size_t kLongestText = 24;
 
-std::string format(const DecimalForm& form, int max_digits, char exponent_letter) {
+ShortText format(const DecimalForm& form, int max_digits, char exponent_letter) {
   std::array<char, kLongestText> text;
   char* out = text.data();
   *out++ = form.negative ? '-' : ' ';
@@ -54,16 +54,16 @@ std::string format(const DecimalForm& form, int max_digits, char exponent_letter
     zeros(-k);
     copy(digits);
   }
-  return std::string(text.data(), out);
+  return ShortText(std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
 }
 
 }  // namespace
 
-std::string number_text(float x) {
+ShortText number_text(float x) {
   return format(round_digits(decimal_form(x), kSingleDigits), kSingleDigits, 'E');
 }
 
-std::string number_text(double x) {
+ShortText number_text(double x) {
   return format(round_digits(decimal_form(x), kDoubleDigits), kDoubleDigits, 'D');
 }
 

@@ -13,13 +13,13 @@
 // one that is; the value 0 is " 0". There is never a trailing blank.
 #pragma once
 
-#include <string>
 
 #include "text/decimal_form.h"
+#include "text/short_text.h"
 
 namespace tarnweld {
 
-[[nodiscard]] std::string number_text(float x);
-[[nodiscard]] std::string number_text(double x);
+[[nodiscard]] ShortText number_text(float x);
+[[nodiscard]] ShortText number_text(double x);
 
 }  // namespace tarnweld

@@ -29,14 +29,14 @@ void print_text(OutputChannel& channel, std::string_view bytes, std::size_t colu
 }
 
 void print_number(OutputChannel& channel, float x) {
-  std::string item = number_text(x);
-  item += ' ';
+  ShortText item = number_text(x);
+  item += " ";
   print_text(channel, item);
 }
 
 void print_number(OutputChannel& channel, double x) {
-  std::string item = number_text(x);
-  item += ' ';
+  ShortText item = number_text(x);
+  item += " ";
   print_text(channel, item);
 }
 

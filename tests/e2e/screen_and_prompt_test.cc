@@ -1,0 +1,129 @@
+// What the program shows on its standard output, and where its base name
+// comes from: the command line (upper-cased) or the prompt (case kept).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/run_sequence.h"
+#include "support/scenery_builder.h"
+#include "support/tool_run.h"
+
+namespace tarnweld::support {
+namespace {
+
+class ScreenTest : public ToolRunTest {
+ protected:
+  ScreenTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+};
+
+const std::string kPrompt = "Scenery to decode (no .SC1 !)";
+constexpr std::size_t kBaseNameOffset = 28;
+
+std::string one_ndb_scenery() {
+  return scenery_bytes(
+      {.title = "PROMPTED", .section = radio_beacon_record({.bcd_low = 0x50, .bcd_high = 0x03})});
+}
+
+std::string screen_lines(const std::string& scenery_name, const std::string& size,
+                         const std::string& title) {
+  return "List of navaids from " + scenery_name + " ( " + size + " Bytes)\r\n>>> " +
+         title_field(title) + "\r\n\r\n" + std::string(kCreditLine) + "\r\n";
+}
+
+TEST_F(ScreenTest, FourScreenLinesShowNameSizeTitleAndCredit) {
+  // The title is shown as stored, zero and control bytes included.
+  const std::string title("Sea\0Tac \x01\xF8 ", 12);
+  keep_file("KSEA.sc1", scenery_bytes({.title = title,
+                                       .section = radio_beacon_record({}),
+                                       .trailer = std::string(1000, '\0')}));
+
+  const ToolResult result = run({"KSEA"});
+
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, "List of navaids from KSEA.sc1 ( 1093 Bytes)\r\n>>> " +
+                               title_field(title) + "\r\n\r\n" + std::string(kCreditLine) + "\r\n");
+  EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(ScreenTest, CommandLineBaseNameIsUpperCased) {
+  const std::vector<std::vector<std::string>> command_lines = {{"ksea"}, {"ksea", "other"}};
+  for (const std::vector<std::string>& arguments : command_lines) {
+    SCOPED_TRACE(arguments.size());
+    clear_dir();
+    keep_file("KSEA.sc1", one_ndb_scenery());
+
+    const ToolResult result = run(arguments);
+
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, screen_lines("KSEA.sc1", "93", "PROMPTED"));
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}));
+    EXPECT_EQ(file_bytes("KSEA.FPD").substr(kBaseNameOffset, 8), "KSEA    ");
+  }
+}
+
+TEST_F(ScreenTest, PromptTakesTheBaseNameFromStandardInput) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string base;   // the base name the reply gives
+    std::string shown;  // what stands on the screen before the four lines
+  };
+  const std::string redo = "\r\nRedo from start\r\n";
+  const Case cases[] = {
+      {"reply keeps its case", "ksea\n", "ksea", kPrompt + "ksea\r\n"},
+      {"mixed case", "KsEa\n", "KsEa", kPrompt + "KsEa\r\n"},
+      {"carriage return before the line feed is dropped", "ksea\r\n", "ksea", kPrompt + "ksea\r\n"},
+      {"blanks around the reply", "  ksea  \n", "ksea", kPrompt + "  ksea  \r\n"},
+      {"quoted reply", "\"ksea\"\n", "ksea", kPrompt + "\"ksea\"\r\n"},
+      {"two items are refused", "a,b\nksea\n", "ksea",
+       kPrompt + "a,b\r\n" + redo + kPrompt + "ksea\r\n"},
+      {"text behind the closing quote is refused", "\"a\"b\nksea\n", "ksea",
+       kPrompt + "\"a\"b\r\n" + redo + kPrompt + "ksea\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file(c.base + ".sc1", one_ndb_scenery());
+
+    const ToolResult result = run({}, c.input);
+
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, c.shown + screen_lines(c.base + ".sc1", "93", "PROMPTED"));
+    EXPECT_EQ(file_names(),
+              (std::vector<std::string>{c.base + ".FPD", c.base + ".nav", c.base + ".sc1"}));
+    EXPECT_EQ(file_bytes(c.base + ".FPD").substr(kBaseNameOffset, 8),
+              c.base + std::string(8 - c.base.size(), ' '));
+  }
+}
+
+TEST_F(ScreenTest, InputEndingBeforeTheReplyIsComplete) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string shown;  // before the report; a partial line is not echoed
+  };
+  const Case cases[] = {
+      {"no input at all", "", kPrompt},
+      {"a line without its line feed", "ksea", kPrompt},
+      {"input ends after a refused reply", "a,b\n",
+       kPrompt + "a,b\r\n\r\nRedo from start\r\n" + kPrompt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("ksea.sc1", one_ndb_scenery());
+
+    const ToolResult result = run({}, c.input);
+
+    EXPECT_EQ(result.exit_status, 62);
+    ASSERT_GE(result.output.size(), c.shown.size());
+    EXPECT_EQ(result.output.substr(0, c.shown.size()), c.shown);
+    EXPECT_TRUE(IsFailureReport(std::string_view(result.output).substr(c.shown.size()),
+                                "Input past end of file"));
+    EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+  }
+}
+
+}  // namespace
+}  // namespace tarnweld::support

@@ -1,0 +1,228 @@
+#include "support/tool_run.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "support/scenery_builder.h"
+
+namespace tarnweld::support {
+namespace {
+
+// A run that takes longer is taken to hang (at a prompt, for instance).
+constexpr auto kRunTimeLimit = std::chrono::seconds(60);
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr int kExecFailedStatus = 127;
+
+// An unnamed temporary file, removed when closed.
+class TempFile {
+ public:
+  TempFile() : file_(std::tmpfile()) {
+    if (file_ == nullptr) throw std::runtime_error("no temporary file");
+  }
+  ~TempFile() { std::fclose(file_); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  [[nodiscard]] int fd() const { return fileno(file_); }
+
+  void write_all(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+      throw std::runtime_error("cannot write a temporary file");
+    }
+  }
+
+  [[nodiscard]] std::string read_all() {
+    std::string bytes;
+    if (::lseek(fd(), 0, SEEK_SET) != 0) throw std::runtime_error("cannot seek");
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw std::runtime_error("cannot read a temporary file");
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+int wait_for(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool is_upper_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+ToolResult run_program_in(const std::filesystem::path& executable,
+                          const std::filesystem::path& working_dir,
+                          const std::vector<std::string>& arguments, std::string_view input) {
+  TempFile in;
+  TempFile out;
+  TempFile err;
+  in.write_all(input);
+
+  // Everything the child needs is made before the fork: after it, only
+  // calls that are safe in a child of a threaded process are made.
+  const std::string program = std::filesystem::absolute(executable).string();
+  const std::string dir = working_dir.string();
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0 || ::dup2(in.fd(), 0) < 0 || ::dup2(out.fd(), 1) < 0 ||
+        ::dup2(err.fd(), 2) < 0) {
+      ::_exit(kExecFailedStatus);
+    }
+    ::execv(program.c_str(), argv.data());
+    ::_exit(kExecFailedStatus);
+  }
+  ToolResult result;
+  result.exit_status = wait_for(pid);
+  result.output = out.read_all();
+  result.errors = err.read_all();
+  return result;
+}
+
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> crlf_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text);
+      break;
+    }
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+::testing::AssertionResult IsFailureReport(std::string_view text, std::string_view message) {
+  const std::string head =
+      "\r\n" + std::string(message) + " in line No line number in module TARNWELD at address ";
+  const std::string_view tail = "\r\n";
+  constexpr std::size_t kLocationSize = 9;  // XXXX:XXXX
+  const auto failure = [&](std::string_view why) {
+    return ::testing::AssertionFailure()
+           << why << ": " << ::testing::PrintToString(std::string(text)) << " is not the report of "
+           << ::testing::PrintToString(std::string(message));
+  };
+  if (text.size() != head.size() + kLocationSize + tail.size()) return failure("wrong length");
+  if (text.substr(0, head.size()) != head) return failure("wrong words");
+  const std::string_view location = text.substr(head.size(), kLocationSize);
+  for (std::size_t i = 0; i < kLocationSize; ++i) {
+    const bool ok = i == 4 ? location[i] == ':' : is_upper_hex(location[i]);
+    if (!ok) return failure("location not XXXX:XXXX in upper-case hex");
+  }
+  if (text.substr(head.size() + kLocationSize) != tail) return failure("no line end at its end");
+  return ::testing::AssertionSuccess();
+}
+
+ToolRunTest::ToolRunTest(std::filesystem::path executable) : executable_(std::move(executable)) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnweld-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  dir_ = root_ / "work";
+  std::filesystem::create_directory(dir_);
+}
+
+ToolRunTest::~ToolRunTest() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void ToolRunTest::TearDown() { expect_kept_files_unchanged(); }
+
+void ToolRunTest::expect_kept_files_unchanged() {
+  for (const auto& [name, bytes] : kept_) {
+    const std::optional<std::string> now = read_file_bytes(dir_ / name);
+    EXPECT_TRUE(now.has_value()) << name << " was removed";
+    if (now) {
+      EXPECT_TRUE(*now == bytes) << name << " was changed by the run";
+    }
+  }
+  kept_.clear();
+}
+
+void ToolRunTest::clear_dir() {
+  expect_kept_files_unchanged();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    std::filesystem::remove_all(entry.path());
+  }
+}
+
+void ToolRunTest::put_file(std::string_view name, std::string_view bytes) {
+  write_file(dir_ / name, bytes);
+}
+
+void ToolRunTest::keep_file(std::string_view name, std::string_view bytes) {
+  put_file(name, bytes);
+  kept_[std::string(name)] = std::string(bytes);
+}
+
+std::string ToolRunTest::file_bytes(std::string_view name) const {
+  return read_file_bytes(dir_ / name).value_or(std::string());
+}
+
+bool ToolRunTest::has_file(std::string_view name) const {
+  return std::filesystem::exists(dir_ / name);
+}
+
+std::vector<std::string> ToolRunTest::file_names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
+                            std::string_view input) const {
+  return run_program_in(executable_, dir_, arguments, input);
+}
+
+}  // namespace tarnweld::support

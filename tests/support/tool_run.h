@@ -1,0 +1,97 @@
+// Running a built program as a user would: in a working directory of its
+// own, with arguments, with its standard input read from given bytes and its
+// standard output captured, so that both are redirected.
+//
+//   class ListingTest : public ToolRunTest {
+//    protected:
+//     ListingTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+//   };
+//   TEST_F(ListingTest, ...) {
+//     keep_file("KSEA.sc1", scenery_bytes(scenery));  // checked unchanged at the end
+//     const ToolResult result = run({"KSEA"});
+//     EXPECT_EQ(result.exit_status, 0);
+//     EXPECT_EQ(file_bytes("KSEA.FPD").size(), 300u);
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnweld::support {
+
+struct ToolResult {
+  // The exit code after a normal exit; 128 + the signal's number when a
+  // signal ended the program; -1 when it had to be stopped for taking too long.
+  int exit_status = -1;
+  std::string output;  // everything written to the standard output
+  std::string errors;  // everything written to the standard error
+};
+
+// Runs `executable` with `arguments` in `working_dir`, its standard input
+// read from a file holding `input`. No shell is involved: every argument
+// reaches the program as it is.
+[[nodiscard]] ToolResult run_program_in(const std::filesystem::path& executable,
+                                        const std::filesystem::path& working_dir,
+                                        const std::vector<std::string>& arguments,
+                                        std::string_view input = {});
+
+// The bytes of a file; nothing when it does not exist.
+[[nodiscard]] std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
+// The lines of a text whose lines end with CR LF, without their line ends.
+// A last line without its line end is kept as it is.
+[[nodiscard]] std::vector<std::string> crlf_lines(std::string_view text);
+
+// Whether `text` is exactly the failure report of `message`:
+// "\r\n<message> in line No line number in module TARNWELD at address
+// XXXX:XXXX\r\n", X an upper-case hexadecimal digit.
+[[nodiscard]] ::testing::AssertionResult IsFailureReport(std::string_view text,
+                                                         std::string_view message);
+
+// A fresh, empty working directory for each test, removed after it.
+class ToolRunTest : public ::testing::Test {
+ protected:
+  explicit ToolRunTest(std::filesystem::path executable);
+  ~ToolRunTest() override;
+
+  void TearDown() override;
+
+  [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+  [[nodiscard]] std::filesystem::path path(std::string_view name) const { return dir_ / name; }
+
+  // Writes a file into the working directory.
+  void put_file(std::string_view name, std::string_view bytes);
+  // Writes a file that the run must leave as it is; checked after the test,
+  // or earlier by `expect_kept_files_unchanged`.
+  void keep_file(std::string_view name, std::string_view bytes);
+  // Checks that every kept file still holds its bytes, and forgets them.
+  void expect_kept_files_unchanged();
+  // Checks the kept files, then empties the working directory: for a table
+  // of cases that each start afresh.
+  void clear_dir();
+
+  // The bytes of a file of the working directory; empty when it is missing
+  // (`has_file` tells the two apart).
+  [[nodiscard]] std::string file_bytes(std::string_view name) const;
+  [[nodiscard]] bool has_file(std::string_view name) const;
+  // The names in the working directory, sorted.
+  [[nodiscard]] std::vector<std::string> file_names() const;
+
+  // Runs the program in the working directory.
+  [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
+                               std::string_view input = {}) const;
+
+ private:
+  std::filesystem::path executable_;
+  std::filesystem::path root_;
+  std::filesystem::path dir_;
+  std::map<std::string, std::string> kept_;
+};
+
+}  // namespace tarnweld::support
