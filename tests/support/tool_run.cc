@@ -38,7 +38,8 @@ class TempFile {
   [[nodiscard]] int fd() const { return fileno(file_); }
 
   void write_all(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+    // fwrite is not to be handed the null pointer of an empty view.
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ||
         std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
       throw std::runtime_error("cannot write a temporary file");
     }

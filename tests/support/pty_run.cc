@@ -1,0 +1,256 @@
+#include "support/pty_run.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <thread>
+
+namespace tarnweld::support {
+namespace {
+
+constexpr int kExecFailedStatus = 127;
+constexpr int kPollMillis = 5;
+constexpr unsigned short kRows = 24;
+constexpr unsigned short kColumns = 80;
+
+using Clock = std::chrono::steady_clock;
+
+std::FILE* temporary_file() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) throw std::runtime_error("no temporary file");
+  return file;
+}
+
+std::string file_contents(std::FILE* file) {
+  std::string bytes;
+  if (file == nullptr) return bytes;
+  const int fd = fileno(file);
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return bytes;
+}
+
+int millis_left(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+std::string through_terminal(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::path& working_dir,
+               const std::vector<std::string>& arguments, const PtyOptions& options) {
+  std::FILE* input = nullptr;
+  if (options.streams == PtyStreams::kOutputOnly) {
+    input = temporary_file();
+    if (std::fwrite(options.input.data(), 1, options.input.size(), input) != options.input.size() ||
+        std::fflush(input) != 0 || std::fseek(input, 0, SEEK_SET) != 0 ||
+        ::lseek(fileno(input), 0, SEEK_SET) != 0) {
+      std::fclose(input);
+      throw std::runtime_error("cannot write the redirected input");
+    }
+  }
+  if (options.streams == PtyStreams::kInputOnly) redirected_out_ = temporary_file();
+  redirected_err_ = temporary_file();
+
+  // Everything the child needs is made before the fork.
+  const std::string program = std::filesystem::absolute(executable).string();
+  const std::string dir = working_dir.string();
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int input_fd = input != nullptr ? fileno(input) : -1;
+  const int output_fd = redirected_out_ != nullptr ? fileno(redirected_out_) : -1;
+  const int error_fd = fileno(redirected_err_);
+
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) {
+    if (input != nullptr) std::fclose(input);
+    throw std::runtime_error("forkpty failed");
+  }
+  if (pid_ == 0) {
+    if ((input_fd >= 0 && ::dup2(input_fd, STDIN_FILENO) < 0) ||
+        (output_fd >= 0 && ::dup2(output_fd, STDOUT_FILENO) < 0) ||
+        ::dup2(error_fd, STDERR_FILENO) < 0) {
+      ::_exit(kExecFailedStatus);
+    }
+    // The program starts with the three standard descriptors only, so that
+    // a limit on open files counts from them.
+    ::close_range(STDERR_FILENO + 1, ~0U, 0);
+    if (::chdir(dir.c_str()) != 0) ::_exit(kExecFailedStatus);
+    for (const ResourceLimit& limit : options.limits) {
+      const rlimit value{limit.value, limit.value};
+      if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
+    }
+    ::execv(program.c_str(), argv.data());
+    ::_exit(kExecFailedStatus);
+  }
+  if (input != nullptr) std::fclose(input);
+  // The program changes nothing before its first output, so these are the
+  // settings it starts with.
+  ::tcgetattr(master_, &initial_settings_);
+}
+
+PtyRun::~PtyRun() {
+  stop();
+  if (master_ >= 0) ::close(master_);
+  if (redirected_out_ != nullptr) std::fclose(redirected_out_);
+  if (redirected_err_ != nullptr) std::fclose(redirected_err_);
+}
+
+void PtyRun::stop() {
+  if (pid_ <= 0 || exited_) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  exited_ = true;
+  exit_status_ = -1;
+  end_signal_ = 0;
+}
+
+void PtyRun::send(std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t n = ::write(master_, keys.data(), keys.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("cannot write to the terminal");
+    keys.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PtyRun::send_slowly(std::string_view keys, std::chrono::milliseconds delay) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) std::this_thread::sleep_for(delay);
+    send(keys.substr(i, 1));
+    (void)pump(0);
+  }
+}
+
+bool PtyRun::pump(int millis) {
+  if (terminal_ended_) return false;
+  pollfd poll_fd{master_, POLLIN, 0};
+  const int ready = ::poll(&poll_fd, 1, millis);
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready <= 0) return ready == 0;
+  char buffer[4096];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  // EIO: every descriptor of the terminal's other side is closed.
+  terminal_ended_ = true;
+  return false;
+}
+
+bool PtyRun::wait_for_output(std::string_view text, std::size_t from,
+                             std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (output_.size() >= from && output_.find(text, from) != std::string::npos) return true;
+    if (Clock::now() >= deadline) return false;
+    if (!pump(std::min(kPollMillis * 10, millis_left(deadline))) && terminal_ended_) {
+      return output_.size() >= from && output_.find(text, from) != std::string::npos;
+    }
+  }
+}
+
+bool PtyRun::wait_for_raw_mode(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const termios now = current_settings();
+    if ((now.c_lflag & (ICANON | ECHO)) == 0) return true;
+    if (Clock::now() >= deadline || terminal_ended_) return false;
+    (void)pump(kPollMillis);
+  }
+}
+
+bool PtyRun::try_reap() {
+  if (exited_) return true;
+  int status = 0;
+  pid_t done;
+  do {
+    done = ::waitpid(pid_, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done < 0) throw std::runtime_error("waitpid failed");
+  if (done != pid_) return false;
+  exited_ = true;
+  if (WIFEXITED(status)) {
+    exit_status_ = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    end_signal_ = WTERMSIG(status);
+    exit_status_ = 128 + end_signal_;
+  }
+  // What is still buffered on the terminal's way to us.
+  while (pump(0) && !terminal_ended_) {
+  }
+  return true;
+}
+
+bool PtyRun::wait_for_exit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!terminal_ended_ && !exited_ && Clock::now() < deadline) {
+    (void)pump(millis_left(deadline));
+  }
+  for (;;) {
+    if (try_reap()) return exit_status_ >= 0;
+    if (Clock::now() >= deadline) {
+      stop();
+      return false;
+    }
+    (void)pump(kPollMillis);
+  }
+}
+
+bool PtyRun::still_running_after(std::chrono::milliseconds period) {
+  const auto deadline = Clock::now() + period;
+  while (Clock::now() < deadline && !terminal_ended_) (void)pump(millis_left(deadline));
+  if (terminal_ended_) {
+    // The terminal ends as the program does; give the exit a moment to land.
+    const auto reap_deadline = Clock::now() + std::chrono::seconds(2);
+    while (!try_reap() && Clock::now() < reap_deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMillis));
+    }
+  }
+  return !try_reap();
+}
+
+std::string PtyRun::redirected_output() const { return file_contents(redirected_out_); }
+
+std::string PtyRun::errors() const { return file_contents(redirected_err_); }
+
+termios PtyRun::current_settings() const {
+  termios settings{};
+  ::tcgetattr(master_, &settings);
+  return settings;
+}
+
+}  // namespace tarnweld::support

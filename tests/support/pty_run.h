@@ -1,0 +1,118 @@
+// Running a built program as a user at a terminal would: under a
+// pseudo-terminal, in a working directory of its own, with keys written to
+// it while it runs and everything it shows read back.
+//
+//   PtyRun run(TARNWELD_EXECUTABLE, dir, {});
+//   ASSERT_TRUE(run.wait_for_output("Scenery to decode (no .SC1 !)"));
+//   ASSERT_TRUE(run.wait_for_raw_mode());  // the line editor reads keys now
+//   run.send("ksea\r");
+//   ASSERT_TRUE(run.wait_for_exit());
+//   EXPECT_EQ(run.exit_status(), 0);
+//
+// The terminal's own output processing turns each line feed the program
+// writes into CR LF, so a CR LF the program writes reads as "\r\r\n" here
+// (`through_terminal` gives that form of a text). Either standard stream can
+// be redirected instead, the input from given bytes, the output into a file;
+// the standard error always goes into a file. The program gets no other open
+// descriptor than those three, and resource limits can be set for it.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnweld::support {
+
+// Which standard streams are the terminal.
+enum class PtyStreams { kBoth, kInputOnly, kOutputOnly };
+
+// A limit set in the child before the program starts: setrlimit(resource,
+// {value, value}).
+struct ResourceLimit {
+  int resource;
+  rlim_t value;
+};
+
+struct PtyOptions {
+  PtyStreams streams = PtyStreams::kBoth;
+  std::string input = {};  // the redirected standard input, for kOutputOnly
+  std::vector<ResourceLimit> limits = {};
+};
+
+inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
+
+// `text` as it reads through the terminal: each "\n" becomes "\r\n".
+[[nodiscard]] std::string through_terminal(std::string_view text);
+
+class PtyRun {
+ public:
+  // Starts `executable` with `arguments` (no shell) in `working_dir`.
+  PtyRun(const std::filesystem::path& executable, const std::filesystem::path& working_dir,
+         const std::vector<std::string>& arguments, const PtyOptions& options = {});
+  // Stops the program when it still runs.
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Writes keys to the terminal at once, as one burst.
+  void send(std::string_view keys);
+  // Writes keys one by one, `delay` apart.
+  void send_slowly(std::string_view keys, std::chrono::milliseconds delay);
+
+  // Waits until the terminal has shown `text` at or after byte `from` of its
+  // output; false when it has not within `timeout` or the program ended.
+  [[nodiscard]] bool wait_for_output(std::string_view text, std::size_t from = 0,
+                                     std::chrono::milliseconds timeout = kPtyTimeout);
+  // Waits until the terminal is in raw mode (no canonical input, no echo):
+  // from then on a key reaches the program as it is typed.
+  [[nodiscard]] bool wait_for_raw_mode(std::chrono::milliseconds timeout = kPtyTimeout);
+  // Reads everything until the program has ended; false when it has not
+  // within `timeout` (it is then stopped).
+  [[nodiscard]] bool wait_for_exit(std::chrono::milliseconds timeout = kPtyTimeout);
+  // Whether the program still runs after watching it for `period`.
+  [[nodiscard]] bool still_running_after(std::chrono::milliseconds period);
+
+  // Everything the terminal has shown so far.
+  [[nodiscard]] const std::string& output() const { return output_; }
+  // The redirected standard output (kInputOnly), once the program has ended.
+  [[nodiscard]] std::string redirected_output() const;
+  // The standard error, once the program has ended.
+  [[nodiscard]] std::string errors() const;
+
+  // After wait_for_exit: the exit code after a normal exit, 128 + the
+  // signal's number when a signal ended the program, -1 when it was stopped.
+  [[nodiscard]] int exit_status() const { return exit_status_; }
+  // The signal that ended the program; 0 when it exited.
+  [[nodiscard]] int end_signal() const { return end_signal_; }
+
+  // The terminal's settings as the program found them, and as they are now.
+  [[nodiscard]] const termios& initial_settings() const { return initial_settings_; }
+  [[nodiscard]] termios current_settings() const;
+
+ private:
+  // Reads what the terminal shows within `millis`; false at its end.
+  bool pump(int millis);
+  // Takes the program's exit status when it has ended; false while it runs.
+  bool try_reap();
+  void stop();
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool terminal_ended_ = false;
+  bool exited_ = false;
+  int exit_status_ = -1;
+  int end_signal_ = 0;
+  termios initial_settings_{};
+  std::string output_;
+  std::FILE* redirected_out_ = nullptr;
+  std::FILE* redirected_err_ = nullptr;
+};
+
+}  // namespace tarnweld::support

@@ -1,0 +1,108 @@
+// Which run-time error each refusal of the operating system becomes, by the
+// operation refused and the file it was for.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "text/run_error.h"
+
+namespace tarnweld {
+namespace {
+
+struct RefusalCase {
+  FileOp op;
+  int err;
+  // The error for the scenery file, the planner file and the listing file.
+  int scenery;
+  int planner;
+  int listing;
+};
+
+std::string describe(const RefusalCase& c) {
+  const char* ops[] = {"open", "read", "write", "close"};
+  return std::string(ops[static_cast<int>(c.op)]) + " refused with " + std::strerror(c.err) +
+         " (errno " + std::to_string(c.err) + ")";
+}
+
+void expect_numbers(const RefusalCase& c) {
+  SCOPED_TRACE(describe(c));
+  EXPECT_EQ(file_error_number(c.op, FileRole::kScenery, c.err), c.scenery);
+  EXPECT_EQ(file_error_number(c.op, FileRole::kPlanner, c.err), c.planner);
+  EXPECT_EQ(file_error_number(c.op, FileRole::kListing, c.err), c.listing);
+}
+
+TEST(FileErrorNumber, RefusedOpening) {
+  const RefusalCase cases[] = {
+      // A directory of the path is missing, or a file stands where one should be.
+      {FileOp::kOpen, ENOENT, 76, 76, 76},
+      {FileOp::kOpen, ENOTDIR, 76, 76, 76},
+      // Access refused: a directory of that name, no right to it.
+      {FileOp::kOpen, EISDIR, 75, 75, 75},
+      {FileOp::kOpen, EACCES, 75, 75, 75},
+      {FileOp::kOpen, EPERM, 75, 75, 75},
+      // The file is in use: a sharing violation.
+      {FileOp::kOpen, ETXTBSY, 70, 70, 70},
+      // A write-protected disk refuses the outputs; for the scenery file,
+      // which is only read, it means a missing file that cannot be created.
+      {FileOp::kOpen, EROFS, 75, 70, 70},
+      // No room in the directory for a new entry.
+      {FileOp::kOpen, ENOSPC, 67, 67, 67},
+      {FileOp::kOpen, EDQUOT, 67, 67, 67},
+      // A name the platform cannot take.
+      {FileOp::kOpen, ENAMETOOLONG, 64, 64, 64},
+      {FileOp::kOpen, EILSEQ, 64, 64, 64},
+      {FileOp::kOpen, EINVAL, 64, 64, 64},
+      // No free file handle: "any other refusal", which the listing reports
+      // as too many files.
+      {FileOp::kOpen, EMFILE, 75, 75, 67},
+      {FileOp::kOpen, ENFILE, 75, 75, 67},
+      // No room for the file's buffer.
+      {FileOp::kOpen, ENOMEM, 7, 7, 7},
+      // A hardware error.
+      {FileOp::kOpen, EIO, 57, 57, 57},
+  };
+  for (const RefusalCase& c : cases) expect_numbers(c);
+}
+
+TEST(FileErrorNumber, UnlistedRefusalOfAnOpening) {
+  // Any other refusal: 75, and for the listing 67.
+  for (const int err : {ELOOP, EBUSY, EAGAIN, EFAULT, EOVERFLOW, 0}) {
+    expect_numbers({FileOp::kOpen, err, 75, 75, 67});
+  }
+}
+
+TEST(FileErrorNumber, RefusedTransfer) {
+  const RefusalCase cases[] = {
+      // Fewer bytes written than asked: a full disk, a quota or a file-size
+      // limit reached.
+      {FileOp::kWrite, ENOSPC, 61, 61, 61},
+      {FileOp::kWrite, EDQUOT, 61, 61, 61},
+      {FileOp::kWrite, EFBIG, 61, 61, 61},
+      // Some file systems report the failed write only when the file closes.
+      {FileOp::kClose, ENOSPC, 61, 61, 61},
+      {FileOp::kClose, EDQUOT, 61, 61, 61},
+      // A hardware error.
+      {FileOp::kRead, EIO, 57, 57, 57},
+      {FileOp::kWrite, EIO, 57, 57, 57},
+      {FileOp::kClose, EIO, 57, 57, 57},
+  };
+  for (const RefusalCase& c : cases) expect_numbers(c);
+}
+
+TEST(FileErrorNumber, UnlistedRefusalOfATransfer) {
+  // Any other refusal of a read, write or close: 75, the listing's included.
+  for (const FileOp op : {FileOp::kRead, FileOp::kWrite, FileOp::kClose}) {
+    for (const int err : {EBADF, EAGAIN, EINVAL, EACCES, ENOENT, EMFILE, 0}) {
+      expect_numbers({op, err, 75, 75, 75});
+    }
+  }
+  // A full disk is a write's refusal, not a read's.
+  expect_numbers({FileOp::kRead, ENOSPC, 75, 75, 75});
+  expect_numbers({FileOp::kRead, EFBIG, 75, 75, 75});
+}
+
+}  // namespace
+}  // namespace tarnweld
