@@ -1,16 +1,12 @@
 #include "platform/console.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 
-#include "text/run_error.h"
+#include "platform/native_console.h"
+
+// The console's line editor and code page, the same on every system; the
+// system's own operations are in console_posix.cc and console_windows.cc.
 
 namespace tarnweld {
 namespace {
@@ -27,72 +23,19 @@ constexpr std::string_view kClosingPromptText = "Hit any key to return to system
 constexpr int kEscapeSequenceMillis = 40;
 // The pause before the closing prompt's key is awaited, so that a key still
 // held from typing does not answer it.
-constexpr long kClosingPauseNanos = 250'000'000;
+constexpr int kClosingPauseMillis = 250;
 
-// The terminal settings to restore. Signal handlers can reach nothing but
-// process-wide state, so the settings saved for raw mode live here while it
-// lasts.
-struct SavedTerminal {
-  termios settings{};
-  int fd = -1;
-  volatile std::sig_atomic_t active = 0;
-};
-SavedTerminal saved_terminal;
-
-constexpr std::array kRestoringSignals{SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP};
-
-extern "C" void restore_and_reraise(int signal_number) {
-  if (saved_terminal.active != 0) {
-    ::tcsetattr(saved_terminal.fd, TCSAFLUSH, &saved_terminal.settings);
-    saved_terminal.active = 0;
-  }
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-// Raw mode for as long as it lives: keys arrive one by one, unechoed, and
-// Ctrl+C arrives as a key rather than as a signal.
-class RawTerminal {
+// Raw mode for as long as it lives.
+class RawMode {
  public:
-  explicit RawTerminal(int fd) {
-    if (::tcgetattr(fd, &saved_terminal.settings) != 0) return;
-    termios raw = saved_terminal.settings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    saved_terminal.fd = fd;
-    for (const int signal_number : kRestoringSignals) {
-      std::signal(signal_number, restore_and_reraise);
-    }
-    saved_terminal.active = 1;
-    if (::tcsetattr(fd, TCSAFLUSH, &raw) != 0) saved_terminal.active = 0;
-  }
-  RawTerminal(const RawTerminal&) = delete;
-  RawTerminal& operator=(const RawTerminal&) = delete;
-  ~RawTerminal() {
-    if (saved_terminal.active != 0) {
-      ::tcsetattr(saved_terminal.fd, TCSAFLUSH, &saved_terminal.settings);
-      saved_terminal.active = 0;
-    }
-    for (const int signal_number : kRestoringSignals) std::signal(signal_number, SIG_DFL);
-  }
+  explicit RawMode(const Console& console) : console_(console) { native_raw_mode_begin(console); }
+  RawMode(const RawMode&) = delete;
+  RawMode& operator=(const RawMode&) = delete;
+  ~RawMode() { native_raw_mode_end(console_); }
+
+ private:
+  const Console& console_;
 };
-
-// One byte from the input; false at its end (or a hang-up).
-bool read_byte(int fd, char& c) {
-  for (;;) {
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got == 1) return true;
-    if (got < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
-
-bool byte_waiting(int fd, int millis) {
-  pollfd poll_fd{fd, POLLIN, 0};
-  return ::poll(&poll_fd, 1, millis) == 1 && (poll_fd.revents & POLLIN) != 0;
-}
 
 void show(Console& console, std::string_view bytes) {
   put(console.out, bytes);
@@ -111,12 +54,12 @@ std::size_t sequence_length(char lead) {
 }
 
 // Drops the rest of an escape sequence a key sent (an arrow, a function
-// key), which starts with `c`: those keys have no use here.
-void skip_escape_sequence(int fd, char c) {
+// key), which goes on with `c`: those keys have no use here.
+void skip_escape_sequence(const Console& console, char c) {
   if (c == 'O') {
-    (void)read_byte(fd, c);
+    (void)native_read_byte(console, c);
   } else {
-    while (read_byte(fd, c) && !(c >= 0x40 && c <= 0x7E)) {
+    while (native_read_byte(console, c) && !(c >= 0x40 && c <= 0x7E)) {
     }
   }
 }
@@ -129,15 +72,15 @@ std::size_t character_count(std::string_view text) {
 }
 
 LineEnd edit_line(Console& console, std::string& line) {
-  const RawTerminal raw(console.input_fd);
+  const RawMode raw(console);
   std::size_t refused_continuations = 0;  // bytes of a character that did not fit
   bool held = false;                      // `c` holds a key read ahead
   char c = 0;
   for (;;) {
-    if (!held && !read_byte(console.input_fd, c)) return LineEnd::kEndOfInput;
+    if (!held && !native_read_byte(console, c)) return LineEnd::kEndOfInput;
     held = false;
     if (c == kCtrlC) {
-      ::tcflush(console.input_fd, TCIFLUSH);
+      native_discard_input(console);
       return LineEnd::kBreak;
     }
     if (c == '\r' || c == '\n') {
@@ -153,10 +96,9 @@ LineEnd edit_line(Console& console, std::string& line) {
     }
     if (c == kEscape) {
       // A key's escape sequence follows its Esc at once; a lone Esc is the key.
-      if (byte_waiting(console.input_fd, kEscapeSequenceMillis) &&
-          read_byte(console.input_fd, c)) {
+      if (native_byte_waiting(console, kEscapeSequenceMillis) && native_read_byte(console, c)) {
         if (c == '[' || c == 'O') {
-          skip_escape_sequence(console.input_fd, c);
+          skip_escape_sequence(console, c);
           continue;
         }
         held = true;
@@ -183,11 +125,11 @@ LineEnd edit_line(Console& console, std::string& line) {
   }
 }
 
-LineEnd read_redirected_line(Console& console, std::string& line) {
+LineEnd read_redirected_line(const Console& console, std::string& line) {
   bool carriage_return = false;  // the last byte read was a CR not yet kept
   for (;;) {
     char c;
-    if (!read_byte(console.input_fd, c)) return LineEnd::kEndOfInput;
+    if (!native_read_byte(console, c)) return LineEnd::kEndOfInput;
     if (c == '\n') return LineEnd::kEnter;
     if (carriage_return && line.size() < kReplyLimit) line += '\r';
     carriage_return = c == '\r';
@@ -246,18 +188,6 @@ void append_utf8(std::string& out, std::uint16_t code) {
 
 }  // namespace
 
-Console open_console() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
-  Console console;
-  console.input_fd = STDIN_FILENO;
-  console.output_fd = STDOUT_FILENO;
-  console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
-  console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
-  console.out = standard_output();
-  return console;
-}
-
 LineEnd read_reply_line(Console& console, std::string& line) {
   line.clear();
   flush(console.out);
@@ -268,13 +198,12 @@ LineEnd read_reply_line(Console& console, std::string& line) {
 void closing_prompt(Console& console) {
   show(console, kLineEnd);
   show(console, kClosingPromptText);
-  const timespec pause{0, kClosingPauseNanos};
-  ::nanosleep(&pause, nullptr);
+  native_pause(kClosingPauseMillis);
   {
-    const RawTerminal raw(console.input_fd);
-    ::tcflush(console.input_fd, TCIFLUSH);
+    const RawMode raw(console);
+    native_discard_input(console);
     char key;
-    (void)read_byte(console.input_fd, key);
+    (void)native_read_byte(console, key);
   }
   show(console, kLineEnd);
 }

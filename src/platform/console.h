@@ -20,8 +20,8 @@ namespace tarnweld {
 inline constexpr std::size_t kReplyLimit = 255;
 
 struct Console {
-  int input_fd = 0;
-  int output_fd = 1;
+  NativeHandle input_fd = kNoHandle;   // the standard input
+  NativeHandle output_fd = kNoHandle;  // the standard output
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   OutputFile out;  // the standard output, buffered

@@ -1,193 +1,64 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <utility>
 
-#include "platform/file_names.h"
+#include "platform/native_files.h"
 #include "text/run_error.h"
 
 namespace tarnweld {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
-
-// One row of the refusal table: an errno value and the run-time error it
-// becomes for an operation. A role-specific row comes before the general one
-// for the same errno and wins.
-struct ErrnoRow {
-  FileOp op;
-  int err;
-  int number;
-  bool listing_only = false;
-  bool outputs_only = false;
-};
-
-// Refusals not in the table give 75, "Path/File access error", except that
-// the listing's open gives 67, "Too many files", for any refusal other than a
-// missing path, a refused access or a file that cannot be created.
-constexpr std::array kErrnoTable{
-    // Opening.
-    ErrnoRow{FileOp::kOpen, ENOENT, kPathNotFound},   // a directory is missing
-    ErrnoRow{FileOp::kOpen, ENOTDIR, kPathNotFound},  // a file stands for one
-    ErrnoRow{FileOp::kOpen, EISDIR, kPathFileAccessError},
-    ErrnoRow{FileOp::kOpen, EACCES, kPathFileAccessError},
-    ErrnoRow{FileOp::kOpen, EPERM, kPathFileAccessError},
-    ErrnoRow{FileOp::kOpen, ETXTBSY, kPermissionDenied},  // in use: sharing
-    ErrnoRow{FileOp::kOpen, EROFS, kPermissionDenied, false, true},
-    ErrnoRow{FileOp::kOpen, EROFS, kPathFileAccessError},  // cannot create
-    ErrnoRow{FileOp::kOpen, ENOSPC, kTooManyFiles},  // no room for the entry
-    ErrnoRow{FileOp::kOpen, EDQUOT, kTooManyFiles},
-    ErrnoRow{FileOp::kOpen, ENAMETOOLONG, kBadFileName},
-    ErrnoRow{FileOp::kOpen, EILSEQ, kBadFileName},
-    ErrnoRow{FileOp::kOpen, EINVAL, kBadFileName},
-    ErrnoRow{FileOp::kOpen, EMFILE, kTooManyFiles, true},
-    ErrnoRow{FileOp::kOpen, ENFILE, kTooManyFiles, true},
-    ErrnoRow{FileOp::kOpen, ENOMEM, kOutOfMemory},
-    ErrnoRow{FileOp::kOpen, EIO, kDeviceIoError},
-    // Reading.
-    ErrnoRow{FileOp::kRead, EIO, kDeviceIoError},
-    // Writing: a short write or a full disk; a file-size limit counts as one.
-    ErrnoRow{FileOp::kWrite, ENOSPC, kDiskFull},
-    ErrnoRow{FileOp::kWrite, EDQUOT, kDiskFull},
-    ErrnoRow{FileOp::kWrite, EFBIG, kDiskFull},
-    ErrnoRow{FileOp::kWrite, EIO, kDeviceIoError},
-    // Closing: some file systems report a failed write only here.
-    ErrnoRow{FileOp::kClose, ENOSPC, kDiskFull},
-    ErrnoRow{FileOp::kClose, EDQUOT, kDiskFull},
-    ErrnoRow{FileOp::kClose, EIO, kDeviceIoError},
-};
-
-bool is_output(FileRole role) {
-  return role == FileRole::kPlanner || role == FileRole::kListing;
-}
-
-[[noreturn]] void raise_file_error(FileOp op, FileRole role, int err,
-                                   Site where = Site::current()) {
-  raise_error(file_error_number(op, role, err), where);
-}
-
-// Hands the file's buffer to the system and empties it. On a refusal the
-// bytes not taken are dropped before the error is raised, so that closing
-// the file later does not try them again.
-void write_out(OutputFile& file, int fd) {
+// Hands the file's buffer to `target` and empties it. On a refusal the bytes
+// not taken are dropped before the error is raised, so that closing the file
+// later does not try them again. Bytes reach the system in the order they
+// were written, and what it took stays taken.
+void write_out(OutputFile& file, NativeHandle target) {
   std::string& buffer = file.buffer;
-  if (fd < 0) return;
+  if (target == kNoHandle) return;
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t wrote = ::write(fd, buffer.data() + done, buffer.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const int err = wrote < 0 ? errno : ENOSPC;
+    int err = 0;
+    const std::size_t wrote = native_write(target, buffer.data() + done, buffer.size() - done, err);
+    if (wrote == 0) {
       buffer.clear();
-      if (file.role == FileRole::kConsole) return;
+      if (file.role == FileRole::kConsole) return;  // nowhere left to report it
       if (file.character_device) raise_error(kDeviceIoError);
-      raise_file_error(FileOp::kWrite, file.role, err);
+      raise_error(file_error_number(FileOp::kWrite, file.role, err));
     }
-    done += static_cast<std::size_t>(wrote);
+    done += wrote;
   }
   buffer.clear();
 }
 
-bool is_character_device(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
-}
-
-int open_file(const std::string& name, int flags, FileRole role, const Site& where) {
-  const std::string found = find_case_insensitive(name);
-  int fd;
-  do {
-    fd = ::open(found.c_str(), flags | O_CLOEXEC, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
-  return fd;
-}
-
 }  // namespace
-
-int file_error_number(FileOp op, FileRole role, int err) {
-  for (const ErrnoRow& row : kErrnoTable) {
-    if (row.op != op || row.err != err) continue;
-    if (row.listing_only && role != FileRole::kListing) continue;
-    if (row.outputs_only && !is_output(role)) continue;
-    return row.number;
-  }
-  if (op == FileOp::kOpen && role == FileRole::kListing) return kTooManyFiles;
-  return kPathFileAccessError;
-}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
-    if (fd >= 0) ::close(fd);
-    fd = other.fd;
-    other.fd = -1;
+    if (native != kNoHandle) (void)native_close(native);
+    native = std::exchange(other.native, kNoHandle);
   }
   return *this;
 }
 
 FileHandle::~FileHandle() {
-  if (fd >= 0) ::close(fd);
-}
-
-InputFile open_scenery_file(const std::string& name, Site where) {
-  InputFile file{FileHandle(open_file(name, O_RDONLY | O_CREAT, FileRole::kScenery, where))};
-  struct stat info {};
-  if (::fstat(file.handle.fd, &info) != 0) {
-    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
-  }
-  if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
-  file.character_device = S_ISCHR(info.st_mode);
-  return file;
-}
-
-std::uint64_t file_length(const InputFile& file) {
-  struct stat info {};
-  if (::fstat(file.handle.fd, &info) != 0) {
-    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
-  }
-  return static_cast<std::uint64_t>(info.st_size);
-}
-
-void read_at(const InputFile& file, std::uint64_t offset,
-             std::span<std::uint8_t> out) {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t got =
-        ::pread(file.handle.fd, out.data() + done, out.size() - done,
-                static_cast<off_t>(offset + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (file.character_device) raise_error(kDeviceIoError);
-      raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
-    }
-    if (got == 0) break;  // the end of the file
-    done += static_cast<std::size_t>(got);
-  }
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(),
-            std::uint8_t{0});
+  if (native != kNoHandle) (void)native_close(native);
 }
 
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
 OutputFile create_output_file(const std::string& name, FileRole role, Site where) {
   OutputFile file;
-  file.handle = FileHandle(open_file(name, O_WRONLY | O_CREAT | O_TRUNC, role, where));
-  file.fd = file.handle.fd;
+  file.handle = FileHandle(native_open(name, role, where));
+  file.target = file.handle.native;
   file.role = role;
-  file.character_device = is_character_device(file.fd);
+  file.character_device = native_is_character_device(file.target);
   file.buffer.reserve(kOutputBufferSize);
   return file;
 }
 
 OutputFile standard_output() {
   OutputFile file;
-  file.fd = STDOUT_FILENO;
+  file.target = native_standard_output();
   file.role = FileRole::kConsole;
   return file;
 }
@@ -199,22 +70,22 @@ void put(OutputFile& file, std::string_view bytes) {
   if (file.buffer.size() >= kOutputBufferSize) flush(file);
 }
 
-void flush(OutputFile& file) { write_out(file, file.fd); }
+void flush(OutputFile& file) { write_out(file, file.target); }
 
 void close_output(OutputFile& file) {
-  if (file.fd < 0) return;
+  if (file.target == kNoHandle) return;
   if (file.role == FileRole::kConsole) {
     flush(file);
     return;
   }
   // The file ends closed whatever the flush does: when it raises, `closing`
-  // closes the descriptor on the way up.
+  // closes it on the way up.
   FileHandle closing = std::move(file.handle);
-  const int fd = std::exchange(file.fd, -1);
-  write_out(file, fd);
-  closing.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) {
-    raise_file_error(FileOp::kClose, file.role, errno);
+  const NativeHandle target = std::exchange(file.target, kNoHandle);
+  write_out(file, target);
+  closing.native = kNoHandle;
+  if (const int err = native_close(target); err != 0) {
+    raise_error(file_error_number(FileOp::kClose, file.role, err));
   }
 }
 

@@ -1,4 +1,6 @@
-// The file service: the one place that knows how files are reached on POSIX.
+// The file service: the one place that knows how files are reached. The
+// buffering is the same everywhere (files.cc); opening, reading, writing and
+// closing are the system's (files_posix.cc, files_windows.cc).
 //
 // The run uses three files: the scenery file (read at byte offsets, never
 // written, created empty when missing), the planner file and the listing file
@@ -24,17 +26,21 @@ enum class FileRole { kScenery, kPlanner, kListing, kConsole };
 enum class FileOp { kOpen, kRead, kWrite, kClose };
 
 // The run-time error number for an operating-system error `err` (an errno
-// value) raised by `op` on a file of `role`. Example: ENOSPC while writing the
-// listing gives 61, "Disk full".
+// value on POSIX, a GetLastError value on Windows) raised by `op` on a file of
+// `role`. Example: ENOSPC while writing the listing gives 61, "Disk full".
 [[nodiscard]] int file_error_number(FileOp op, FileRole role, int err);
 
-// An open file descriptor, closed when its owner goes. Move-only.
+// A file as the system knows it: a POSIX descriptor or a Windows HANDLE.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+// An open file, closed when its owner goes. Move-only.
 struct FileHandle {
-  int fd = -1;
+  NativeHandle native = kNoHandle;
 
   FileHandle() = default;
-  explicit FileHandle(int descriptor) : fd(descriptor) {}
-  FileHandle(FileHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  explicit FileHandle(NativeHandle handle) : native(handle) {}
+  FileHandle(FileHandle&& other) noexcept : native(other.native) { other.native = kNoHandle; }
   FileHandle& operator=(FileHandle&& other) noexcept;
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
@@ -65,11 +71,11 @@ void read_at(const InputFile& file, std::uint64_t offset,
 void close_input(InputFile& file);
 
 // A file written strictly forwards through a buffer. An output with no
-// descriptor (fd -1, `kConsole` role excepted) keeps everything in `buffer`:
-// that is how tests capture what would be written.
+// target (kNoHandle) keeps everything in `buffer`: that is how tests capture
+// what would be written.
 struct OutputFile {
   FileHandle handle;
-  int fd = -1;  // handle.fd for owned files, 1 for the standard output
+  NativeHandle target = kNoHandle;  // handle.native, or the standard output
   FileRole role = FileRole::kListing;
   bool character_device = false;  // its transfers fail as a device's: 57
   std::string buffer;

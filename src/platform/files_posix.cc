@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/native_files.h"
+#include "text/run_error.h"
+
+// The file service on POSIX systems.
+
+namespace tarnweld {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
+
+// One row of the refusal table: an errno value and the run-time error it
+// becomes for an operation. A role-specific row comes before the general one
+// for the same errno and wins.
+struct ErrnoRow {
+  FileOp op;
+  int err;
+  int number;
+  bool listing_only = false;
+  bool outputs_only = false;
+};
+
+// Refusals not in the table give 75, "Path/File access error", except that
+// the listing's open gives 67, "Too many files", for any refusal other than a
+// missing path, a refused access or a file that cannot be created.
+constexpr std::array kErrnoTable{
+    // Opening.
+    ErrnoRow{FileOp::kOpen, ENOENT, kPathNotFound},   // a directory is missing
+    ErrnoRow{FileOp::kOpen, ENOTDIR, kPathNotFound},  // a file stands for one
+    ErrnoRow{FileOp::kOpen, EISDIR, kPathFileAccessError},
+    ErrnoRow{FileOp::kOpen, EACCES, kPathFileAccessError},
+    ErrnoRow{FileOp::kOpen, EPERM, kPathFileAccessError},
+    ErrnoRow{FileOp::kOpen, ETXTBSY, kPermissionDenied},  // in use: sharing
+    ErrnoRow{FileOp::kOpen, EROFS, kPermissionDenied, false, true},
+    ErrnoRow{FileOp::kOpen, EROFS, kPathFileAccessError},  // cannot create
+    ErrnoRow{FileOp::kOpen, ENOSPC, kTooManyFiles},  // no room for the entry
+    ErrnoRow{FileOp::kOpen, EDQUOT, kTooManyFiles},
+    ErrnoRow{FileOp::kOpen, ENAMETOOLONG, kBadFileName},
+    ErrnoRow{FileOp::kOpen, EILSEQ, kBadFileName},
+    ErrnoRow{FileOp::kOpen, EINVAL, kBadFileName},
+    ErrnoRow{FileOp::kOpen, EMFILE, kTooManyFiles, true},
+    ErrnoRow{FileOp::kOpen, ENFILE, kTooManyFiles, true},
+    ErrnoRow{FileOp::kOpen, ENOMEM, kOutOfMemory},
+    ErrnoRow{FileOp::kOpen, EIO, kDeviceIoError},
+    // Reading.
+    ErrnoRow{FileOp::kRead, EIO, kDeviceIoError},
+    // Writing: a short write or a full disk; a file-size limit counts as one.
+    ErrnoRow{FileOp::kWrite, ENOSPC, kDiskFull},
+    ErrnoRow{FileOp::kWrite, EDQUOT, kDiskFull},
+    ErrnoRow{FileOp::kWrite, EFBIG, kDiskFull},
+    ErrnoRow{FileOp::kWrite, EIO, kDeviceIoError},
+    // Closing: some file systems report a failed write only here.
+    ErrnoRow{FileOp::kClose, ENOSPC, kDiskFull},
+    ErrnoRow{FileOp::kClose, EDQUOT, kDiskFull},
+    ErrnoRow{FileOp::kClose, EIO, kDeviceIoError},
+};
+
+bool is_output(FileRole role) {
+  return role == FileRole::kPlanner || role == FileRole::kListing;
+}
+
+[[noreturn]] void raise_file_error(FileOp op, FileRole role, int err,
+                                   Site where = Site::current()) {
+  raise_error(file_error_number(op, role, err), where);
+}
+
+int descriptor(NativeHandle handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+const int kNativeDiskFull = ENOSPC;
+
+int file_error_number(FileOp op, FileRole role, int err) {
+  for (const ErrnoRow& row : kErrnoTable) {
+    if (row.op != op || row.err != err) continue;
+    if (row.listing_only && role != FileRole::kListing) continue;
+    if (row.outputs_only && !is_output(role)) continue;
+    return row.number;
+  }
+  if (op == FileOp::kOpen && role == FileRole::kListing) return kTooManyFiles;
+  return kPathFileAccessError;
+}
+
+NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+  const int flags = role == FileRole::kScenery ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
+  const std::string found = find_case_insensitive(name);
+  int fd;
+  do {
+    fd = ::open(found.c_str(), flags | O_CLOEXEC, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  return fd;
+}
+
+bool native_is_character_device(NativeHandle handle) {
+  struct stat info {};
+  return ::fstat(descriptor(handle), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
+  for (;;) {
+    const ssize_t wrote = ::write(descriptor(handle), data, size);
+    if (wrote > 0) return static_cast<std::size_t>(wrote);
+    if (wrote < 0 && errno == EINTR) continue;
+    err = wrote < 0 ? errno : ENOSPC;
+    return 0;
+  }
+}
+
+int native_close(NativeHandle handle) {
+  return ::close(descriptor(handle)) != 0 && errno != EINTR ? errno : 0;
+}
+
+NativeHandle native_standard_output() { return STDOUT_FILENO; }
+
+InputFile open_scenery_file(const std::string& name, Site where) {
+  InputFile file{FileHandle(native_open(name, FileRole::kScenery, where))};
+  struct stat info {};
+  if (::fstat(descriptor(file.handle.native), &info) != 0) {
+    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+  }
+  if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
+  file.character_device = S_ISCHR(info.st_mode);
+  return file;
+}
+
+std::uint64_t file_length(const InputFile& file) {
+  struct stat info {};
+  if (::fstat(descriptor(file.handle.native), &info) != 0) {
+    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(descriptor(file.handle.native), out.data() + done,
+                                out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (file.character_device) raise_error(kDeviceIoError);
+      raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+    }
+    if (got == 0) break;  // the end of the file
+    done += static_cast<std::size_t>(got);
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::uint8_t{0});
+}
+
+}  // namespace tarnweld

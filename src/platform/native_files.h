@@ -1,0 +1,36 @@
+// The few system operations the portable file code stands on; files_posix.cc
+// and files_windows.cc give them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/files.h"
+#include "text/run_error.h"
+
+namespace tarnweld {
+
+// The system's error for a write that took nothing: a full disk.
+extern const int kNativeDiskFull;
+
+// Opens `name` for the role: the scenery file for reading, created empty when
+// missing; an output for writing, created or emptied. Raises on a refusal.
+[[nodiscard]] NativeHandle native_open(const std::string& name, FileRole role,
+                                       const Site& where);
+
+// Whether the file is a character device (a console, a printer, a null
+// device) rather than a disk file.
+[[nodiscard]] bool native_is_character_device(NativeHandle handle);
+
+// Writes up to `size` bytes; gives the count written, or 0 and the system's
+// error in `err`.
+[[nodiscard]] std::size_t native_write(NativeHandle handle, const char* data, std::size_t size,
+                                       int& err);
+
+// Closes the file; gives 0, or the system's error.
+[[nodiscard]] int native_close(NativeHandle handle);
+
+// The standard output.
+[[nodiscard]] NativeHandle native_standard_output();
+
+}  // namespace tarnweld
