@@ -32,6 +32,10 @@ struct Console {
 // than ending the process, and so does a write to a closed pipe.
 [[nodiscard]] Console open_console();
 
+// Gives back what the run changed of the console (its code page on
+// Windows), after everything was written.
+void close_console(Console& console);
+
 // How a reply line ended.
 enum class LineEnd { kEnter, kBreak, kEndOfInput };
 

@@ -54,6 +54,8 @@ Console open_console() {
   return console;
 }
 
+void close_console(Console& console) { flush(console.out); }
+
 bool native_read_byte(const Console& console, char& c) {
   for (;;) {
     const ssize_t got = ::read(descriptor(console.input_fd), &c, 1);

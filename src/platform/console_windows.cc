@@ -1,0 +1,91 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "platform/console.h"
+#include "platform/native_console.h"
+
+// The console on Windows, through the console API. A stream that is not a
+// console is redirected.
+
+namespace tarnweld {
+namespace {
+
+HANDLE as_handle(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(handle); }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The console's settings while the run changes them: the input mode in raw
+// mode, the output code page for the whole run.
+struct SavedConsole {
+  DWORD input_mode = 0;
+  bool raw = false;
+  UINT output_code_page = 0;
+};
+SavedConsole saved_console;
+
+}  // namespace
+
+Console open_console() {
+  Console console;
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  console.input_fd = as_native(input);
+  console.output_fd = as_native(output);
+  console.input_is_terminal = is_console(input);
+  console.output_is_terminal = is_console(output);
+  console.out = standard_output();
+  if (console.output_is_terminal) {
+    // The title's code page 437 glyphs reach the console as UTF-8.
+    saved_console.output_code_page = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+  }
+  return console;
+}
+
+void close_console(Console& console) {
+  flush(console.out);
+  if (saved_console.output_code_page != 0) {
+    ::SetConsoleOutputCP(saved_console.output_code_page);
+    saved_console.output_code_page = 0;
+  }
+}
+
+bool native_read_byte(const Console& console, char& c) {
+  DWORD got = 0;
+  const HANDLE input = as_handle(console.input_fd);
+  if (console.input_is_terminal) {
+    return ::ReadConsoleA(input, &c, 1, &got, nullptr) != 0 && got == 1;
+  }
+  return ::ReadFile(input, &c, 1, &got, nullptr) != 0 && got == 1;
+}
+
+// The console sends no escape sequences for its keys: an Esc is always the key.
+bool native_byte_waiting(const Console&, int) { return false; }
+
+void native_discard_input(const Console& console) {
+  ::FlushConsoleInputBuffer(as_handle(console.input_fd));
+}
+
+void native_raw_mode_begin(const Console& console) {
+  const HANDLE input = as_handle(console.input_fd);
+  if (!::GetConsoleMode(input, &saved_console.input_mode)) return;
+  const DWORD raw = saved_console.input_mode &
+                    ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                        ENABLE_PROCESSED_INPUT);
+  saved_console.raw = ::SetConsoleMode(input, raw) != 0;
+}
+
+void native_raw_mode_end(const Console& console) {
+  if (saved_console.raw) {
+    ::SetConsoleMode(as_handle(console.input_fd), saved_console.input_mode);
+    saved_console.raw = false;
+  }
+}
+
+void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
+
+}  // namespace tarnweld

@@ -1,0 +1,182 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/native_files.h"
+#include "text/run_error.h"
+
+// The file service on Windows, through the Windows file API. Names are
+// case-insensitive there by nature.
+
+namespace tarnweld {
+namespace {
+
+// One row of the refusal table: a GetLastError value and the run-time error
+// it becomes for an operation; a role-specific row comes before the general
+// one for the same error and wins.
+struct ErrorRow {
+  FileOp op;
+  DWORD err;
+  int number;
+  bool listing_only = false;
+};
+
+// Refusals not in the table give 75, "Path/File access error", except that
+// the listing's open gives 67, "Too many files", for any refusal other than a
+// missing path, a refused access or a file that cannot be created. Hardware
+// errors give their own numbers for every operation.
+constexpr std::array kErrorTable{
+    ErrorRow{FileOp::kOpen, ERROR_PATH_NOT_FOUND, kPathNotFound},
+    ErrorRow{FileOp::kOpen, ERROR_INVALID_DRIVE, kPathNotFound},
+    ErrorRow{FileOp::kOpen, ERROR_ACCESS_DENIED, kPathFileAccessError},
+    ErrorRow{FileOp::kOpen, ERROR_SHARING_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kOpen, ERROR_LOCK_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kOpen, ERROR_CANNOT_MAKE, kTooManyFiles},  // no room for the entry
+    ErrorRow{FileOp::kOpen, ERROR_INVALID_NAME, kBadFileName},
+    ErrorRow{FileOp::kOpen, ERROR_BAD_PATHNAME, kBadFileName},
+    ErrorRow{FileOp::kOpen, ERROR_FILENAME_EXCED_RANGE, kBadFileName},
+    ErrorRow{FileOp::kOpen, ERROR_TOO_MANY_OPEN_FILES, kTooManyFiles, true},
+    ErrorRow{FileOp::kOpen, ERROR_NOT_ENOUGH_MEMORY, kOutOfMemory},
+    ErrorRow{FileOp::kOpen, ERROR_OUTOFMEMORY, kOutOfMemory},
+    ErrorRow{FileOp::kRead, ERROR_SHARING_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kRead, ERROR_LOCK_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kWrite, ERROR_DISK_FULL, kDiskFull},
+    ErrorRow{FileOp::kWrite, ERROR_HANDLE_DISK_FULL, kDiskFull},
+    ErrorRow{FileOp::kWrite, ERROR_SHARING_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kWrite, ERROR_LOCK_VIOLATION, kPermissionDenied},
+    ErrorRow{FileOp::kClose, ERROR_DISK_FULL, kDiskFull},
+    ErrorRow{FileOp::kClose, ERROR_HANDLE_DISK_FULL, kDiskFull},
+};
+
+// Hardware errors, whatever the operation.
+struct HardwareRow {
+  DWORD err;
+  int number;
+};
+constexpr std::array kHardwareTable{
+    HardwareRow{ERROR_WRITE_PROTECT, kPermissionDenied},
+    HardwareRow{ERROR_BAD_UNIT, 68},            // "Device unavailable"
+    HardwareRow{ERROR_NOT_READY, 71},           // "Disk not ready"
+    HardwareRow{ERROR_WRONG_DISK, 72},          // "Disk-media error"
+    HardwareRow{ERROR_NOT_DOS_DISK, 72},
+    HardwareRow{ERROR_WRITE_FAULT, 25},         // "Device fault"
+    HardwareRow{ERROR_OUT_OF_PAPER, 27},        // "Out of paper"
+    HardwareRow{ERROR_READ_FAULT, kDeviceIoError},
+    HardwareRow{ERROR_GEN_FAILURE, kDeviceIoError},
+    HardwareRow{ERROR_CRC, kDeviceIoError},
+    HardwareRow{ERROR_SECTOR_NOT_FOUND, kDeviceIoError},
+    HardwareRow{ERROR_SEEK, kDeviceIoError},
+    HardwareRow{ERROR_IO_DEVICE, kDeviceIoError},
+};
+
+HANDLE as_handle(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(handle); }
+
+[[noreturn]] void raise_file_error(FileOp op, FileRole role, DWORD err,
+                                   Site where = Site::current()) {
+  raise_error(file_error_number(op, role, static_cast<int>(err)), where);
+}
+
+}  // namespace
+
+const int kNativeDiskFull = ERROR_DISK_FULL;
+
+int file_error_number(FileOp op, FileRole role, int err) {
+  const auto code = static_cast<DWORD>(err);
+  for (const HardwareRow& row : kHardwareTable) {
+    if (row.err == code) return row.number;
+  }
+  for (const ErrorRow& row : kErrorTable) {
+    if (row.op != op || row.err != code) continue;
+    if (row.listing_only && role != FileRole::kListing) continue;
+    return row.number;
+  }
+  if (op == FileOp::kOpen && role == FileRole::kListing) return kTooManyFiles;
+  return kPathFileAccessError;
+}
+
+std::string find_case_insensitive(const std::string& path) { return path; }
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+  const bool scenery = role == FileRole::kScenery;
+  // The scenery file is only read; others may read it meanwhile, and may
+  // read an output while it is written.
+  const HANDLE handle = ::CreateFileA(
+      name.c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
+      scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+      scenery ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+  return as_native(handle);
+}
+
+bool native_is_character_device(NativeHandle handle) {
+  return ::GetFileType(as_handle(handle)) == FILE_TYPE_CHAR;
+}
+
+std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
+  const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+  DWORD wrote = 0;
+  if (!::WriteFile(as_handle(handle), data, asked, &wrote, nullptr)) {
+    err = static_cast<int>(::GetLastError());
+    return 0;
+  }
+  if (wrote == 0) err = ERROR_DISK_FULL;
+  return wrote;
+}
+
+int native_close(NativeHandle handle) {
+  return ::CloseHandle(as_handle(handle)) ? 0 : static_cast<int>(::GetLastError());
+}
+
+NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+InputFile open_scenery_file(const std::string& name, Site where) {
+  InputFile file{FileHandle(native_open(name, FileRole::kScenery, where))};
+  file.character_device = native_is_character_device(file.handle.native);
+  return file;
+}
+
+std::uint64_t file_length(const InputFile& file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(as_handle(file.handle.native), &size)) {
+    if (file.character_device) return 0;
+    raise_file_error(FileOp::kRead, FileRole::kScenery, ::GetLastError());
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    OVERLAPPED at{};
+    const std::uint64_t position = offset + done;
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    DWORD got = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(out.size() - done, 1U << 30));
+    if (!::ReadFile(as_handle(file.handle.native), out.data() + done, asked, &got, &at)) {
+      const DWORD err = ::GetLastError();
+      if (err == ERROR_HANDLE_EOF) break;  // the end of the file
+      if (file.character_device) raise_error(kDeviceIoError);
+      raise_file_error(FileOp::kRead, FileRole::kScenery, err);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::uint8_t{0});
+}
+
+}  // namespace tarnweld
