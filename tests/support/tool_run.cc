@@ -162,7 +162,19 @@ std::vector<std::string> crlf_lines(std::string_view text) {
   return ::testing::AssertionSuccess();
 }
 
-ToolRunTest::ToolRunTest(std::filesystem::path executable) : executable_(std::move(executable)) {
+namespace {
+
+// The program the tests run: the one built beside them, unless TARNWELD_TOOL
+// names another to run the same tests on (the Windows build, under Wine).
+std::filesystem::path program_under_test(std::filesystem::path built) {
+  const char* other = std::getenv("TARNWELD_TOOL");
+  return other != nullptr && *other != '\0' ? std::filesystem::path(other) : built;
+}
+
+}  // namespace
+
+ToolRunTest::ToolRunTest(std::filesystem::path executable)
+    : executable_(program_under_test(std::move(executable))) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarnweld-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
