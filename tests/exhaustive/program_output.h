@@ -1,0 +1,44 @@
+// The program's side of the comparisons: what its own code writes for a
+// value, captured in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "scenery/field_decoders.h"
+#include "text/fill_template.h"
+#include "text/output_channel.h"
+
+namespace tarnweld::exhaustive {
+
+// A listing channel over a file kept in memory. Not copyable: the channel
+// points at the file.
+class MemoryListing {
+ public:
+  MemoryListing() = default;
+  MemoryListing(const MemoryListing&) = delete;
+  MemoryListing& operator=(const MemoryListing&) = delete;
+
+  // The line that fill_template writes for `pattern` and one value, its
+  // line end included.
+  const std::string& filled(std::string_view pattern, TemplateValue value) {
+    file_.buffer.clear();
+    fill_template(channel_, pattern, {value});
+    return file_.buffer;
+  }
+
+  OutputChannel& channel() { return channel_; }
+  std::string& written() { return file_.buffer; }
+
+ private:
+  OutputFile file_ = memory_output();
+  OutputChannel channel_{&file_, false, 0};
+};
+
+inline ByteString bytes_of(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace tarnweld::exhaustive
