@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -31,7 +30,22 @@ inline constexpr int kPermissionDenied = 70;
 inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 
-using Site = std::source_location;
+// A place in the program's source: its file and line. `Site::current()` as
+// a default argument gives the caller's place, as the compiler fills it in.
+class Site {
+ public:
+  static constexpr Site current(const char* file = __builtin_FILE(),
+                                unsigned line = __builtin_LINE()) {
+    return Site(file, line);
+  }
+  [[nodiscard]] constexpr const char* file_name() const { return file_; }
+  [[nodiscard]] constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr Site(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
 
 // The exit status of a run ended by a break (Ctrl+C at the prompt).
 inline constexpr int kBreakExitStatus = 130;
