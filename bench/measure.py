@@ -12,7 +12,10 @@ three ways, each against the early-end run of a scenery of the same size:
                                                                   budget 1 MiB
 
 Usage: measure.py TARNWELD [--check] [--pairs N]
-With --check the exit status is 1 when a figure is over its budget.
+With --check the exit status is 1 when a figure is over its budget, which
+makes it a CTest test (bench/CMakeLists.txt registers it as
+performance_budget). Without valgrind nothing is measured and the exit
+status is 77, which CTest takes as skipped.
 """
 import argparse
 import os
@@ -30,6 +33,7 @@ HEADER_SIZE = 73
 BUDGET_INSTRUCTIONS = 2500
 BUDGET_RATIO = 2.0
 BUDGET_MEMORY_KIB = 1024
+SKIPPED = 77
 
 
 def radio_beacon(i):
@@ -87,6 +91,9 @@ def main():
     parser.add_argument('--check', action='store_true')
     parser.add_argument('--pairs', type=int, default=31)
     args = parser.parse_args()
+    if shutil.which('valgrind') is None:
+        print('valgrind not found: the budget is not measured')
+        return SKIPPED
     tool = os.path.abspath(args.tool)
     directory = tempfile.mkdtemp(prefix='tarnweld-budget-')
     try:

@@ -54,13 +54,12 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
   if (entry.uses_ils_line) {
     fill_template(listing, kLongLineTemplate,
-                  {entry.sequence, std::string_view(entry.type_text), entry.north,
-                   entry.east, entry.range_nm, std::string_view(entry.frequency_text),
-                   entry.course, entry.slope});
+                  {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                   entry.frequency_text, entry.course, entry.slope});
   } else {
     fill_template(listing, kShortLineTemplate,
-                  {entry.sequence, std::string_view(entry.type_text), entry.north,
-                   entry.east, entry.range_nm, std::string_view(entry.frequency_text)});
+                  {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                   entry.frequency_text});
   }
 }
 

@@ -2,30 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "text/decimal_form.h"
+#include "text/number_text.h"
+#include "text/text_ops.h"
 
 namespace tarnweld {
 namespace {
 
-constexpr float kGridOffset = 16384;     // the grid value of the stored word 0
-constexpr float kGridWrap = 49152;       // the stored word of grid value 0
-constexpr double kFractionUnit = 256;    // a record's fraction byte, in 1/256
 constexpr double kHeaderFractionUnit = 65536;
 constexpr double kRangeUnitMetres = 256;
 constexpr double kMetresPerNauticalMile = 1852;
+constexpr float kLargestBcdValue = 165;  // 0xFF: two nibbles of 15
 
 }  // namespace
-
-ByteString take_bytes(ByteString s, long p, long n, Site where) {
-  if (p < 1 || n < 0) raise_error(kIllegalFunctionCall, where);
-  const auto start = static_cast<std::size_t>(p - 1);
-  if (start >= s.size()) return {};
-  return s.subspan(start, std::min(static_cast<std::size_t>(n), s.size() - start));
-}
-
-int byte_value(ByteString s, Site where) {
-  if (s.empty()) raise_error(kIllegalFunctionCall, where);
-  return s[0];
-}
 
 long find_text(ByteString s, ByteString t) {
   if (s.empty() || t.size() > s.size()) return 0;
@@ -33,28 +24,8 @@ long find_text(ByteString s, ByteString t) {
   return hit == s.end() ? 0 : static_cast<long>(hit - s.begin()) + 1;
 }
 
-float word_value(ByteString s, Site where) {
-  const int high = byte_value(take_bytes(s, 2, 1, where), where);
-  const int low = byte_value(take_bytes(s, 1, 1, where), where);
-  return static_cast<float>(high * 256 + low);
-}
-
-float bcd_value(ByteString s, Site where) {
-  const int x = byte_value(s, where);
-  return static_cast<float>(((x & 0xF0) / 16) * 10 + (x & 0x0F));
-}
-
-float grid_shift(float word) {
-  return word < kGridWrap ? word + kGridOffset : word - kGridWrap;
-}
-
 double grid_coordinate(ByteString word, Site where) {
   return static_cast<double>(grid_shift(word_value(word, where)));
-}
-
-double grid_coordinate(ByteString fraction, ByteString word, Site where) {
-  const double whole = static_cast<double>(grid_shift(word_value(word, where)));
-  return whole + byte_value(fraction, where) / kFractionUnit;
 }
 
 double header_grid_coordinate(ByteString field, Site where) {
@@ -77,6 +48,32 @@ double radio_frequency(float lower, float upper) {
   const double hundredths = (100.0 + static_cast<double>(upper)) * 100.0 +
                             static_cast<double>(lower);
   return hundredths / 100.0;
+}
+
+ShortText radio_frequency_text(float lower, float upper) {
+  const auto is_bcd_value = [](float v) {
+    return v >= 0 && v <= kLargestBcdValue && static_cast<float>(static_cast<int>(v)) == v;
+  };
+  if (is_bcd_value(lower) && is_bcd_value(upper)) {
+    // The frequency is the double nearest h / 100, a value from 100 to
+    // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of
+    // a unit of its 16th digit (10^-13 from 100 on), and the decimal form
+    // cuts a remainder of up to 0.49982 units: the 16 digits are those of
+    // h / 100 itself, with the point at 3. Its text is so the plain writing
+    // of h / 100: the three whole digits, then, unless the hundredths are
+    // zero, a point and the hundredths without a trailing zero.
+    const auto h =
+        static_cast<std::uint32_t>((100 + static_cast<int>(upper)) * 100 + static_cast<int>(lower));
+    const std::uint32_t hundredths = h % 100;
+    return ShortText::built([&](char* out) {
+      out = put_decimal_digits(out, h / 100, 3);
+      if (hundredths == 0) return out;
+      *out++ = '.';
+      if (hundredths % 10 == 0) return put_decimal_digits(out, hundredths / 10, 1);
+      return put_decimal_digits(out, hundredths, 2);
+    });
+  }
+  return trim_blanks(number_text(radio_frequency(lower, upper)));
 }
 
 float whole_grid_value(double v) {

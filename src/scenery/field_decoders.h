@@ -16,10 +16,13 @@
 // Every result is a whole number or a multiple of 1/65536, held exactly.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "text/run_error.h"
+#include "text/short_text.h"
 
 namespace tarnweld {
 
@@ -28,33 +31,58 @@ using ByteString = std::span<const std::uint8_t>;
 // The bytes of s from position p on, at most n of them; empty when p lies
 // beyond the end. Error 5 for p < 1 or n < 0.
 // Example: of a 3-byte string, position 3 for 2 bytes gives its last byte.
-[[nodiscard]] ByteString take_bytes(ByteString s, long p, long n,
-                                    Site where = Site::current());
+// (Defined here, like the value of a byte and of a word below: the
+// decoders call them for every field of every record.)
+[[nodiscard]] inline ByteString take_bytes(ByteString s, long p, long n,
+                                           Site where = Site::current()) {
+  if (p < 1 || n < 0) raise_error(kIllegalFunctionCall, where);
+  const auto start = static_cast<std::size_t>(p - 1);
+  if (start >= s.size()) return {};
+  return s.subspan(start, std::min(static_cast<std::size_t>(n), s.size() - start));
+}
 
 // The value 0-255 of the first byte. Error 5 for an empty string.
-[[nodiscard]] int byte_value(ByteString s, Site where = Site::current());
+[[nodiscard]] inline int byte_value(ByteString s, Site where = Site::current()) {
+  if (s.empty()) raise_error(kIllegalFunctionCall, where);
+  return s[0];
+}
 
 // The position (from 1) where t first occurs in s, or 0.
 [[nodiscard]] long find_text(ByteString s, ByteString t);
 
 // The little-endian word in the first two bytes: the high byte is taken
 // first, so a string of one byte fails on it. Example: 34 12 gives 4660.
-[[nodiscard]] float word_value(ByteString s, Site where = Site::current());
+[[nodiscard]] inline float word_value(ByteString s, Site where = Site::current()) {
+  const int high = byte_value(take_bytes(s, 2, 1, where), where);
+  const int low = byte_value(take_bytes(s, 1, 1, where), where);
+  return static_cast<float>(high * 256 + low);
+}
 
 // The two decimal digits of the first byte, with no test that a nibble is a
 // digit. Example: 0x47 gives 47, 0xA0 100, 0xFF 165.
-[[nodiscard]] float bcd_value(ByteString s, Site where = Site::current());
+[[nodiscard]] inline float bcd_value(ByteString s, Site where = Site::current()) {
+  const int x = byte_value(s, where);
+  return static_cast<float>(((x & 0xF0) / 16) * 10 + (x & 0x0F));
+}
 
 // The grid value a stored word stands for: 0 is 16384, 49152 is 0.
-[[nodiscard]] float grid_shift(float word);
+[[nodiscard]] inline float grid_shift(float word) {
+  constexpr float kGridOffset = 16384;  // the grid value of the stored word 0
+  constexpr float kGridWrap = 49152;    // the stored word of grid value 0
+  return word < kGridWrap ? word + kGridOffset : word - kGridWrap;
+}
 
 // A grid value of a word alone (marker and communication records).
 [[nodiscard]] double grid_coordinate(ByteString word, Site where = Site::current());
 
 // A grid value of a word and the fraction byte in front of it, in 1/256.
 // Example: fraction 128 and word 0 give 16384.5.
-[[nodiscard]] double grid_coordinate(ByteString fraction, ByteString word,
-                                     Site where = Site::current());
+[[nodiscard]] inline double grid_coordinate(ByteString fraction, ByteString word,
+                                            Site where = Site::current()) {
+  constexpr double kFractionUnit = 256;  // a record's fraction byte, in 1/256
+  const double whole = static_cast<double>(grid_shift(word_value(word, where)));
+  return whole + byte_value(fraction, where) / kFractionUnit;
+}
 
 // The grid value of a 4-byte header field. Example: 00 80 00 00 gives 16384.5.
 [[nodiscard]] double header_grid_coordinate(ByteString field,
@@ -68,6 +96,11 @@ using ByteString = std::span<const std::uint8_t>;
 // values: (100 + upper) + lower / 100, the double nearest that value.
 // Example: lower 90, upper 13 give 113.9.
 [[nodiscard]] double radio_frequency(float lower, float upper);
+
+// The frequency text of those two BCD values: the free-format number text
+// of radio_frequency(lower, upper) without blanks. Example: lower 90, upper
+// 13 give "113.9"; lower 0, upper 9 give "109".
+[[nodiscard]] ShortText radio_frequency_text(float lower, float upper);
 
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
 [[nodiscard]] float whole_grid_value(double v);

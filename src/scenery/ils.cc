@@ -16,7 +16,7 @@ void decode_ils(ByteString section, long p, NavaidEntry& entry) {
   entry.range_nm = range_nautical_miles(word_value(take_bytes(r, 8, 2)));
   const float lower = bcd_value(take_bytes(r, 11, 1));
   const float upper = bcd_value(take_bytes(r, 12, 1));
-  entry.frequency_text = trim_blanks(number_text(radio_frequency(lower, upper)));
+  entry.frequency_text = radio_frequency_text(lower, upper);
   entry.east = grid_coordinate(take_bytes(r, 14, 1), take_bytes(r, 15, 2));
   entry.north = grid_coordinate(take_bytes(r, 18, 1), take_bytes(r, 19, 2));
   // Each quotient of a 16-bit word by these small divisors lies too far from

@@ -34,7 +34,7 @@ void decode_com(ByteString section, long p, long length, NavaidEntry& entry) {
   entry.range_nm = range_nautical_miles(word_value(take_bytes(r, 8, 2)));
   const float lower = bcd_value(take_bytes(r, q + 5, 1));
   const float upper = bcd_value(take_bytes(r, q + 6, 1));
-  entry.frequency_text = trim_blanks(number_text(radio_frequency(lower, upper)));
+  entry.frequency_text = radio_frequency_text(lower, upper);
   entry.east = grid_coordinate(take_bytes(r, 6, 2));
   entry.north = grid_coordinate(take_bytes(r, 4, 2));
 }

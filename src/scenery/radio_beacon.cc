@@ -17,17 +17,17 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const int kind = byte_value(take_bytes(r, 10, 1));
   const float lower = bcd_value(take_bytes(r, 11, 1));
   const float upper = bcd_value(take_bytes(r, 12, 1));
-  double frequency;
+  // The frequency: an NDB's is a whole number, a VOR's has hundredths.
   if (kind == kVorKind) {
     entry.type_text = "VOR";
     entry.type_code = "3";
-    frequency = radio_frequency(lower, upper);
+    entry.frequency_text = radio_frequency_text(lower, upper);
   } else {
     entry.type_text = "NDB";
     entry.type_code = "4";
-    frequency = 100.0 * static_cast<double>(upper) + static_cast<double>(lower);
+    const double frequency = 100.0 * static_cast<double>(upper) + static_cast<double>(lower);
+    entry.frequency_text = trim_blanks(number_text(frequency));
   }
-  entry.frequency_text = trim_blanks(number_text(frequency));
   entry.east = grid_coordinate(take_bytes(r, 14, 1), take_bytes(r, 15, 2));
   entry.east_text = number_text(whole_grid_value(entry.east));
   entry.north = grid_coordinate(take_bytes(r, 18, 1), take_bytes(r, 19, 2));

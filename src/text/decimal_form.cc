@@ -1,8 +1,9 @@
 #include "text/decimal_form.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -45,12 +46,24 @@ constexpr u128 kPointBound = static_cast<u128>(kTen16) *
                              ((static_cast<u128>(1) << 64) - kEpsNumerator);
 constexpr u128 kEpsScaled = static_cast<u128>(kEpsNumerator) * kTen16;
 
-// Whole numbers below this take the short road: 2^53, below 10^16.
-constexpr double kWholeLimit = 9007199254740992.0;
+// Whole numbers below 2^53 (below 10^16) take the short road.
+constexpr int kWholeBits = 53;
 
 // The largest power of ten whose product with a 53-bit significand stays
 // within 128 bits.
 constexpr int kMaxFastPow10 = 22;
+static_assert(kMaxShortPlaces <= kMaxFastPow10);
+
+// The powers of ten that are doubles exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  double power = 1;
+  for (auto& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 struct Binary {
   std::uint64_t significand;  // a = significand * 2^exponent
@@ -80,15 +93,6 @@ int first_point_guess(const Binary& b) {
   const int guess = (((bits - 1) * 78913) >> 18) + 1;
   return bits >= 1 ? guess : guess - 1;
 }
-
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
 
 // Writes the decimal digits of v (below 10^8) ending at `end`; gives where
 // they begin.
@@ -148,13 +152,6 @@ DecimalForm form_from_digits(std::uint64_t n, int point, bool negative) {
     put_digits(digits + 8, high);
   }
   return form;
-}
-
-// The number of decimal digits of v, 0 < v < 10^16.
-int digit_count(std::uint64_t v) {
-  // 1233 / 4096 is a little below log10(2): the guess is the count or one less.
-  const int guess = ((64 - std::countl_zero(v)) * 1233) >> 12;
-  return guess + (v >= static_cast<std::uint64_t>(pow10_128(guess)) ? 1 : 0);
 }
 
 // floor(a * 2^64 * 10^(16 - k)) in 128 bits, or false where it does not fit.
@@ -312,42 +309,61 @@ bool below_point_bound(const ScaledFraction& f) {
 
 }  // namespace
 
-DecimalDigits decimal_digits(double x) {
-  if (x == 0) return DecimalDigits{};
-  const bool negative = x < 0;
-  const double a = negative ? -x : x;
-  if (a < kWholeLimit && a == static_cast<double>(static_cast<std::uint64_t>(a))) {
-    // A whole number below 10^16 is its own digits: y = v / 10^k is at most
-    // 1 - 10^-k, below 1 - eps, and eps * 10^16 adds less than one unit.
-    const auto v = static_cast<std::uint64_t>(a);
-    const int k = digit_count(v);
-    return {v * static_cast<std::uint64_t>(pow10_128(kFormDigits - k)), k, negative};
-  }
+bool short_decimal(double x, ShortDecimal& value) {
+  // |x| = odd * 2^shift, odd an odd whole number (or x is zero).
   const Binary b = decompose(x);
-  {
-    // A value with few binary places has a short exact decimal expansion:
-    // m * 2^-p = m * 5^p / 10^p. Of 16 digits or fewer, it is its own digits,
-    // as a whole number is. Grid values, multiples of 1/256, are such values.
-    const int zeros = std::countr_zero(b.significand);
-    const std::uint64_t odd = b.significand >> zeros;
-    const int places = -(b.exponent + zeros);
-    if (places > 0 && places <= kMaxFastPow10) {
-      const u128 scaled_up = static_cast<u128>(odd) * kPowersOfFive[static_cast<std::size_t>(places)];
-      if (scaled_up < kTen16) {
-        const auto d = static_cast<std::uint64_t>(scaled_up);
-        const int length = digit_count(d);
-        return {d * static_cast<std::uint64_t>(pow10_128(kFormDigits - length)), length - places,
-                negative};
-      }
-    }
+  if (b.significand == 0) {  // zero, of either sign
+    value = ShortDecimal{};
+    return true;
   }
+  const int zeros = std::countr_zero(b.significand);
+  const std::uint64_t odd = b.significand >> zeros;
+  const int shift = b.exponent + zeros;
+  if (shift >= 0) {  // a whole number; below 2^53 it is short
+    if (shift + static_cast<int>(std::bit_width(odd)) > kWholeBits) return false;
+    value = {odd << shift, 0, x < 0};
+    return true;
+  }
+  // A value with few binary places has a short exact decimal expansion:
+  // odd * 2^-p = odd * 5^p / 10^p.
+  const int places = -shift;
+  if (places > kMaxShortPlaces) return false;
+  const u128 units = static_cast<u128>(odd) * kPowersOfFive[static_cast<std::size_t>(places)];
+  if (units >= kTen16) return false;
+  value = {static_cast<std::uint64_t>(units), places, x < 0};
+  return true;
+}
+
+DecimalDigits decimal_digits(double x) {
+  if (ShortDecimal exact; short_decimal(x, exact)) {
+    // A value of 16 digits or fewer is its own digits: y = d / 10^k is at
+    // most 1 - 10^-16, below 1 - eps, and eps * 10^16 adds less than one
+    // unit.
+    if (exact.units == 0) return DecimalDigits{};
+    const int length = decimal_digit_count(exact.units);
+    return {exact.units * static_cast<std::uint64_t>(pow10_128(kFormDigits - length)),
+            length - exact.places, exact.negative};
+  }
+  return decimal_digits_scaled(x);
+}
+
+DecimalDigits decimal_digits_scaled(double x) {
+  if (x == 0) return DecimalDigits{};
+  const Binary b = decompose(x);
   u128 scaled = 0;
   int k = first_point_guess(b);
+  // A value of at least 10^k has a / 10^k >= 1 > 1 - eps, so its point lies
+  // higher: one trial fewer. The comparison is exact, as 10^0 to 10^22 are
+  // doubles.
+  if (k >= 0 && k < static_cast<int>(kExactPowersOfTen.size()) &&
+      std::fabs(x) >= kExactPowersOfTen[static_cast<std::size_t>(k)]) {
+    ++k;
+  }
   for (;; ++k) {
     if (!scaled_fast(b, k, scaled)) return detail::decimal_digits_big(x);
     if (scaled < kPointBound) break;
   }
-  return {static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64), k, negative};
+  return {static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64), k, x < 0};
 }
 
 DecimalForm form_of(const DecimalDigits& digits) {

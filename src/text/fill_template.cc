@@ -19,31 +19,14 @@ constexpr std::size_t kWidestNumber = 352;
 // Lines of this size or less are built on the stack.
 constexpr std::size_t kLocalLine = 4096;
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// The number of decimal digits of v, 0 for v = 0.
-int digit_count(std::uint64_t v) {
-  int count = 0;
-  while (count < 20 && v >= kPowersOfTen[static_cast<std::size_t>(count)]) ++count;
-  return count;
-}
+// A writer below may write up to this many bytes beyond the position it
+// gives back: a few fixed-size stores cost less than a call that copies or
+// fills an exact count. The line buffer has room for them behind any line,
+// and what lands there is overwritten by what follows or left out of the
+// line, which ends at the last position given back.
+constexpr std::size_t kAhead = 32;
+constexpr std::size_t kCopyAhead = 16;  // the part of kAhead a copy takes
+static_assert(kCopyAhead <= kAhead && kCopyAhead <= kShortTextCapacity);
 
 // The line is built in a buffer of its own and written out whole at its end
 // (or where it fails): on the stack, or on the heap for a line that could
@@ -52,8 +35,8 @@ int digit_count(std::uint64_t v) {
 class LineBuffer {
  public:
   explicit LineBuffer(std::size_t bound) {
-    if (bound > local_.size()) {
-      heap_.resize(bound);
+    if (bound + kAhead > local_.size()) {
+      heap_.resize(bound + kAhead);
       start_ = heap_.data();
     } else {
       start_ = local_.data();
@@ -68,32 +51,37 @@ class LineBuffer {
 };
 
 char* put_chars(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
+  // An empty view may hold no pointer at all, which memcpy must not get.
+  if (!text.empty()) std::memcpy(p, text.data(), text.size());
   return p + text.size();
 }
 
+// The template's characters from `from` to `to`.
+char* put_literal(char* p, std::string_view pattern, std::size_t from, std::size_t to) {
+  const std::size_t count = to - from;
+  if (count <= kCopyAhead && pattern.size() - from >= kCopyAhead) {
+    std::memcpy(p, pattern.data() + from, kCopyAhead);  // the pattern has them
+    return p + count;
+  }
+  if (count < kCopyAhead) {  // the template's last characters
+    for (std::size_t i = 0; i < count; ++i) p[i] = pattern[from + i];
+    return p + count;
+  }
+  return put_chars(p, pattern.substr(from, count));
+}
+
 char* put_fill(char* p, std::size_t count, char c) {
-  std::memset(p, c, count);
+  if (count <= kAhead) {
+    std::memset(p, c, kAhead);
+  } else {
+    std::memset(p, c, count);
+  }
   return p + count;
 }
 
-// The `count` lowest decimal digits of v, with leading zeros.
-char* put_digits(char* p, std::uint64_t v, int count) {
-  char* const end = p + count;
-  char* q = end;
-  for (; count >= 2; count -= 2) {
-    const auto pair = static_cast<std::size_t>(v % 100);
-    v /= 100;
-    q -= 2;
-    q[0] = kDigitPairs[2 * pair];
-    q[1] = kDigitPairs[2 * pair + 1];
-  }
-  if (count == 1) q[-1] = static_cast<char>('0' + v % 10);
-  return end;
-}
-
 // The sign and the blanks or the "%" in front of a number's integer digits.
-char* put_number_start(char* p, const TemplateField& field, int integer_digits, bool negative) {
+inline char* put_number_start(char* p, const TemplateField& field, int integer_digits,
+                              bool negative) {
   const int needed = integer_digits + (negative ? 1 : 0);
   if (needed <= field.before) {
     const int room = field.before - needed;
@@ -113,16 +101,15 @@ char* put_number_start(char* p, const TemplateField& field, int integer_digits, 
   return p;
 }
 
-// A value of `units` units of 10^-decimals, a whole number below 10^16.
-char* put_units(char* p, const TemplateField& field, std::uint64_t units, bool negative) {
-  const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(field.after)];
-  const std::uint64_t whole = units / scale;
-  const int integer_digits = digit_count(whole);
+// A value of `whole` and `fraction` units of 10^-decimals (below 10^F).
+inline char* put_fixed(char* p, const TemplateField& field, std::uint64_t whole,
+                       std::uint64_t fraction, bool negative) {
+  const int integer_digits = decimal_digit_count(whole);
   p = put_number_start(p, field, integer_digits, negative);
-  p = put_digits(p, whole, integer_digits);
+  p = put_decimal_digits(p, whole, integer_digits);
   if (field.point) {
     *p++ = '.';
-    p = put_digits(p, units % scale, field.after);
+    p = put_decimal_digits(p, fraction, field.after);
   }
   return p;
 }
@@ -130,15 +117,39 @@ char* put_units(char* p, const TemplateField& field, std::uint64_t units, bool n
 // A number in a number field: its 16-digit decimal rounding, rounded again to
 // the field's decimals, a half going up.
 char* put_number(char* p, const TemplateField& field, double x) {
-  const DecimalDigits raw = decimal_digits(x);
+  ShortDecimal exact;
+  if (field.after < kFormDigits && short_decimal(x, exact)) {
+    // The value is its own 16-digit form, so rounding that to the field's
+    // decimals is rounding the value: in whole units of 10^-decimals, a half
+    // going up, and a carry into a new digit needs no care.
+    const auto decimals = static_cast<std::size_t>(field.after);
+    const int extra = exact.places - field.after;  // places behind the field's
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    if (extra <= 0) {
+      const std::uint64_t one = kPowersOfTen64[static_cast<std::size_t>(exact.places)];
+      whole = exact.units / one;
+      fraction = exact.units % one * kPowersOfTen64[static_cast<std::size_t>(-extra)];
+    } else if (extra <= kFormDigits) {
+      const auto cut = static_cast<std::size_t>(extra);
+      const std::uint64_t units = (exact.units + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
+      whole = units / kPowersOfTen64[decimals];
+      fraction = units % kPowersOfTen64[decimals];
+    }  // else: below 10^16 units of 10^-(decimals + 17), less than half a unit: zero
+    return put_fixed(p, field, whole, fraction, exact.negative);
+  }
+  // Any other value: from its 16 digits, found by scaling (which is right
+  // for every value).
+  const DecimalDigits raw = decimal_digits_scaled(x);
   const int m = raw.point + field.after;
-  if (m < 0 || raw.n == 0) return put_units(p, field, 0, raw.negative);  // zero, sign kept
+  if (m < 0 || raw.n == 0) return put_fixed(p, field, 0, 0, raw.negative);  // zero, sign kept
   if (m <= kFormDigits && field.after < kFormDigits) {
     // In whole units of 10^-decimals, a carry into a new digit needs no care.
     const auto cut = static_cast<std::size_t>(kFormDigits - m);
     const std::uint64_t units =
-        cut == 0 ? raw.n : (raw.n + 5 * kPowersOfTen[cut - 1]) / kPowersOfTen[cut];
-    return put_units(p, field, units, raw.negative);
+        cut == 0 ? raw.n : (raw.n + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
+    const std::uint64_t scale = kPowersOfTen64[static_cast<std::size_t>(field.after)];
+    return put_fixed(p, field, units / scale, units % scale, raw.negative);
   }
   // Many digits kept: the same rounding on the digit string.
   const DecimalForm form = round_digits(form_of(raw), m);
@@ -166,9 +177,15 @@ char* put_number(char* p, const TemplateField& field, double x) {
   return p;
 }
 
-char* put_text(char* p, const TemplateField& field, std::string_view t) {
+char* put_text(char* p, const TemplateField& field, const TemplateValue& value) {
+  const std::string_view t = value.text;
   const std::size_t kept = std::min(t.size(), field.width);
-  p = put_chars(p, t.substr(0, kept));
+  if (value.held_short && kept <= kCopyAhead) {
+    std::memcpy(p, t.data(), kCopyAhead);  // the short text's storage has them
+    p += kept;
+  } else {
+    p = put_chars(p, t.substr(0, kept));
+  }
   return put_fill(p, field.width - kept, ' ');
 }
 
@@ -195,7 +212,7 @@ void fill_fields(OutputChannel& channel, std::string_view pattern,
     if (!pending) {
       if (fields.empty()) fail(channel, start, p, kIllegalFunctionCall);
       next = 0;
-      p = put_chars(p, pattern.substr(0, fields[0].start));
+      p = put_literal(p, pattern, 0, fields[0].start);
       if (fields[0].too_wide) fail(channel, start, p, kIllegalFunctionCall);
     }
     const TemplateField& field = fields[next];
@@ -203,25 +220,15 @@ void fill_fields(OutputChannel& channel, std::string_view pattern,
     if (is_text != (field.kind == TemplateField::Kind::kText)) {
       fail(channel, start, p, kTypeMismatch);
     }
-    switch (value.kind) {
-      case TemplateValue::Kind::kSingle:
-        p = put_number(p, field, static_cast<double>(value.single));
-        break;
-      case TemplateValue::Kind::kDouble:
-        p = put_number(p, field, value.dbl);
-        break;
-      case TemplateValue::Kind::kText:
-        p = put_text(p, field, value.text);
-        break;
-    }
+    p = is_text ? put_text(p, field, value) : put_number(p, field, value.number);
     const std::size_t literal_start = field.start + field.width;
     pending = next + 1 < fields.size();
     if (pending) {
       ++next;
-      p = put_chars(p, pattern.substr(literal_start, fields[next].start - literal_start));
+      p = put_literal(p, pattern, literal_start, fields[next].start);
       if (fields[next].too_wide) fail(channel, start, p, kIllegalFunctionCall);
     } else {
-      p = put_chars(p, pattern.substr(literal_start));
+      p = put_literal(p, pattern, literal_start, pattern.size());
     }
   }
   p = put_chars(p, kLineEnd);

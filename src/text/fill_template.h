@@ -28,22 +28,26 @@
 #include <vector>
 
 #include "text/output_channel.h"
+#include "text/short_text.h"
 
 namespace tarnweld {
 
 inline constexpr int kMaxNumberField = 24;
 
-// One value for a field: a single, a double or a text.
+// One value for a field: a single, a double or a text. A number field
+// renders a single from its exact widening to a double.
 struct TemplateValue {
   enum class Kind { kSingle, kDouble, kText };
   Kind kind;
-  float single = 0;
-  double dbl = 0;
+  bool held_short = false;  // text lies in a ShortText: its whole storage is readable
+  double number = 0;
   std::string_view text;
 
-  TemplateValue(float x) : kind(Kind::kSingle), single(x) {}        // NOLINT
-  TemplateValue(double x) : kind(Kind::kDouble), dbl(x) {}          // NOLINT
-  TemplateValue(std::string_view t) : kind(Kind::kText), text(t) {} // NOLINT
+  TemplateValue(float x) : kind(Kind::kSingle), number(static_cast<double>(x)) {}  // NOLINT
+  TemplateValue(double x) : kind(Kind::kDouble), number(x) {}                      // NOLINT
+  TemplateValue(std::string_view t) : kind(Kind::kText), text(t) {}                // NOLINT
+  TemplateValue(const ShortText& t)                                                // NOLINT
+      : kind(Kind::kText), held_short(true), text(t.view()) {}
 };
 
 // A field of a template, found by `find_fields`.

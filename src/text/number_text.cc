@@ -1,6 +1,7 @@
 #include "text/number_text.h"
 
-#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tarnweld {
@@ -9,13 +10,28 @@ namespace {
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
 
-// The longest text: a sign, 16 digits, a point, the exponent letter, its
-// sign and three digits.
-constexpr std::size_t kLongestText = 24;
+// Whole numbers below these take the short road: a single below 10^7, a
+// double below 10^16.
+constexpr float kSingleWholeLimit = 10'000'000.0F;
+constexpr double kDoubleWholeLimit = 10'000'000'000'000'000.0;
 
-ShortText format(const DecimalForm& form, int max_digits, char exponent_letter) {
-  std::array<char, kLongestText> text;
-  char* out = text.data();
+// The text of the whole number v, negative or not. A whole number of at
+// most m digits (m = 7 for a single, 16 for a double) is its own decimal
+// form: n digits and trailing zeros with k = its digit count, k >= n and
+// neither k nor q = k - n above m, so no rounding to m digits touches it and
+// the fixed form, the digits and k - n zeros, is its plain decimal writing.
+// Zero is " 0", whatever its sign.
+char* put_whole(char* out, bool negative, std::uint64_t v) {
+  *out++ = negative ? '-' : ' ';
+  if (v == 0) {
+    *out++ = '0';
+    return out;
+  }
+  return put_decimal_digits(out, v, decimal_digit_count(v));
+}
+
+// The text of a decimal form already rounded to `max_digits` digits.
+char* put_form(char* out, const DecimalForm& form, int max_digits, char exponent_letter) {
   *out++ = form.negative ? '-' : ' ';
   const auto copy = [&out](std::string_view digits) {
     for (const char c : digits) *out++ = c;
@@ -54,17 +70,81 @@ ShortText format(const DecimalForm& form, int max_digits, char exponent_letter) 
     zeros(-k);
     copy(digits);
   }
-  return ShortText(std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
+  return out;
+}
+
+// The text of `digits`, already rounded to m = `max_digits` digits (n of
+// them without trailing zeros, so n <= m), when its point lies among the
+// digits: 0 < k < n and k <= m. Then |q| = n - k < m, so the text takes the
+// fixed form d1...dk "." d(k+1)...dn: the 16 digits cut after the k-th, a
+// point, and the rest without its trailing zeros. Gives nullptr for any
+// other value.
+char* put_point_inside(char* out, const DecimalDigits& digits, int max_digits) {
+  const int k = digits.point;
+  if (digits.n == 0 || k <= 0 || k > max_digits) return nullptr;
+  const std::uint64_t scale = kPowersOfTen64[static_cast<std::size_t>(kFormDigits - k)];
+  std::uint64_t rest = digits.n % scale;
+  if (rest == 0) return nullptr;  // n <= k: no digit behind the point
+  *out++ = digits.negative ? '-' : ' ';
+  out = put_decimal_digits(out, digits.n / scale, k);
+  *out++ = '.';
+  const int places = kFormDigits - k - drop_trailing_zeros(rest);
+  return put_decimal_digits(out, rest, places);
+}
+
+// The 16 digits rounded once more at their 8th digit, in whole numbers: the
+// first seven digits, plus one when the 8th is 5 or more (adding 5 at the
+// 8th digit carries into the 7th exactly then); seven nines rounded up
+// become 1 one place up. Trailing zeros are dropped later, by form_of.
+DecimalDigits rounded_to_single(DecimalDigits digits) {
+  constexpr std::uint64_t kCut = 1'000'000'000;  // the 9 digits behind the 7th
+  constexpr std::uint64_t kTen6 = 1'000'000;
+  if (digits.n == 0) return digits;
+  std::uint64_t kept = (digits.n + kCut / 2) / kCut;
+  if (kept == 10 * kTen6) {
+    kept = kTen6;
+    ++digits.point;
+  }
+  digits.n = kept * kCut;
+  return digits;
 }
 
 }  // namespace
 
 ShortText number_text(float x) {
-  return format(round_digits(decimal_form(x), kSingleDigits), kSingleDigits, 'E');
+  const float a = std::fabs(x);
+  if (a < kSingleWholeLimit) {
+    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
+    // are exact, so they agree only for a whole value.
+    const auto v = static_cast<std::uint32_t>(a);
+    if (static_cast<float>(v) == a) {
+      return ShortText::built([&](char* out) { return put_whole(out, x < 0, v); });
+    }
+  }
+  const DecimalDigits digits = rounded_to_single(decimal_digits(static_cast<double>(x)));
+  return ShortText::built([&](char* out) {
+    if (char* end = put_point_inside(out, digits, kSingleDigits)) return end;
+    return put_form(out, form_of(digits), kSingleDigits, 'E');
+  });
 }
 
 ShortText number_text(double x) {
-  return format(round_digits(decimal_form(x), kDoubleDigits), kDoubleDigits, 'D');
+  const double a = std::fabs(x);
+  if (a < kDoubleWholeLimit) {
+    // Exact: below 10^16 the cut to a whole number is exact, and so is its
+    // way back (below 2^53 every whole number is a double, above it every
+    // double is whole), so they agree only for a whole value.
+    const auto v = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(v) == a) {
+      return ShortText::built([&](char* out) { return put_whole(out, x < 0, v); });
+    }
+  }
+  // Rounding the 16-digit form to 16 digits changes nothing.
+  const DecimalDigits digits = decimal_digits(x);
+  return ShortText::built([&](char* out) {
+    if (char* end = put_point_inside(out, digits, kDoubleDigits)) return end;
+    return put_form(out, form_of(digits), kDoubleDigits, 'D');
+  });
 }
 
 }  // namespace tarnweld

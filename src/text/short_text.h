@@ -28,8 +28,24 @@ class ShortText {
   }
   ShortText& operator=(const char* text) { return *this = std::string_view(text); }
 
+  // A text written in place, with no copy: `write` is handed where the
+  // text begins, writes at most kShortTextCapacity bytes and gives where
+  // they end.
+  template <class Write>
+  [[nodiscard]] static ShortText built(Write write) {
+    ShortText text;
+    const char* const end = write(text.bytes_.data());
+    text.size_ = static_cast<std::uint8_t>(end - text.bytes_.data());
+    return text;
+  }
+
   // Appends `text`.
-  ShortText& operator+=(std::string_view text);
+  ShortText& operator+=(std::string_view text) {
+    if (size_ + text.size() > kShortTextCapacity) fail_too_long();
+    for (std::size_t i = 0; i < text.size(); ++i) bytes_[size_ + i] = text[i];
+    size_ = static_cast<std::uint8_t>(size_ + text.size());
+    return *this;
+  }
 
   operator std::string_view() const { return view(); }  // NOLINT: reads as a text
   [[nodiscard]] std::string_view view() const { return {bytes_.data(), size_}; }
@@ -42,7 +58,13 @@ class ShortText {
   }
 
  private:
-  void assign(std::string_view text);
+  void assign(std::string_view text) {
+    if (text.size() > kShortTextCapacity) fail_too_long();
+    // The system's short texts are a few bytes: a loop beats a call.
+    for (std::size_t i = 0; i < text.size(); ++i) bytes_[i] = text[i];
+    size_ = static_cast<std::uint8_t>(text.size());
+  }
+  [[noreturn]] static void fail_too_long();  // error 5
 
   std::array<char, kShortTextCapacity> bytes_{};
   std::uint8_t size_ = 0;

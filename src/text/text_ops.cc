@@ -7,22 +7,6 @@
 
 namespace tarnweld {
 
-std::string_view trim_leading(std::string_view text) {
-  const auto first = text.find_first_not_of(kBlank);
-  return first == std::string_view::npos ? std::string_view{}
-                                         : text.substr(first);
-}
-
-std::string_view trim_trailing(std::string_view text) {
-  const auto last = text.find_last_not_of(kBlank);
-  return last == std::string_view::npos ? std::string_view{}
-                                        : text.substr(0, last + 1);
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  return trim_leading(trim_trailing(text));
-}
-
 Text upper_case(std::string_view text) {
   Text result(text);
   for (char& c : result) {

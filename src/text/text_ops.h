@@ -17,13 +17,23 @@ inline constexpr std::size_t kTextLimit = 32767;
 inline constexpr char kBlank = ' ';
 
 // The text without its leading blanks. Example: " 12" gives "12".
-[[nodiscard]] std::string_view trim_leading(std::string_view text);
+[[nodiscard]] constexpr std::string_view trim_leading(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == kBlank) ++first;
+  return text.substr(first);
+}
 
 // The text without its trailing blanks.
-[[nodiscard]] std::string_view trim_trailing(std::string_view text);
+[[nodiscard]] constexpr std::string_view trim_trailing(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == kBlank) --end;
+  return text.substr(0, end);
+}
 
 // The text without leading and trailing blanks; blanks only give "".
-[[nodiscard]] std::string_view trim_blanks(std::string_view text);
+[[nodiscard]] constexpr std::string_view trim_blanks(std::string_view text) {
+  return trim_leading(trim_trailing(text));
+}
 
 // a to z become A to Z; every other byte, those above 0x7F included, stays.
 [[nodiscard]] Text upper_case(std::string_view text);

@@ -125,6 +125,14 @@ TEST_F(FillTemplateTest, LiteralTailWrittenAfterLastValue) {
             "                Range :     13.8 nm\r\n");
 }
 
+// Fields of 16 or more decimals round on the digit string; a value shown as
+// zero there writes no digit at all, and its sign still needs a position.
+TEST_F(FillTemplateTest, ManyDecimalsShowingZero) {
+  EXPECT_EQ(field(".#################", -4.408238e-18), "%-.00000000000000000");
+  EXPECT_EQ(field("#.####################", 0.0), "0.00000000000000000000");
+  EXPECT_EQ(field("#.################", 1e-20), "0.0000000000000000");
+}
+
 TEST_F(FillTemplateTest, OverflowGrowsTheLine) {
   EXPECT_EQ(filled("[###] [###]", {1000.0f, -7.0f}), "[%1000] [ -7]\r\n");
 }

@@ -1,0 +1,100 @@
+// The roads of the free-format number text at their edges: whole numbers
+// written straight from their digits, values whose point lies among their
+// digits, and the values just beyond each road, which take the general one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "text/number_text.h"
+
+namespace tarnweld {
+namespace {
+
+TEST(NumberTextRoadsTest, WholeSinglesUpToSevenDigits) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, " 0"},
+      {-0.0f, " 0"},  // a zero of either sign is not negative
+      {1.0f, " 1"},
+      {-12.0f, "-12"},
+      {1400.0f, " 1400"},
+      {65536.0f, " 65536"},
+      {9'999'999.0f, " 9999999"},
+      {-9'999'999.0f, "-9999999"},
+      {10'000'000.0f, " 1E+07"},         // eight digits: exponent form
+      {16'777'216.0f, " 1.677722E+07"},  // 2^24, rounded to seven digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "single " << c.value);
+    EXPECT_EQ(number_text(c.value), c.text);
+  }
+}
+
+TEST(NumberTextRoadsTest, WholeDoublesUpToSixteenDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {350.0, " 350"},
+      {-350.0, "-350"},
+      {16665.0, " 16665"},
+      {9007199254740992.0, " 9007199254740992"},  // 2^53
+      {9999999999999998.0, " 9999999999999998"},  // the double below 10^16
+      {1e16, " 1D+16"},
+      {-1e16, "-1D+16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "double " << c.value);
+    EXPECT_EQ(number_text(c.value), c.text);
+  }
+}
+
+TEST(NumberTextRoadsTest, PointAmongTheDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {113.9, " 113.9"},
+      {-113.9, "-113.9"},
+      {109.55, " 109.55"},
+      {266.65, " 266.65"},
+      {std::nextafter(266.65, 0.0), " 266.6499999999999"},
+      // 123456789012345.59375: its 16 digits round up at the last one.
+      {123456789012345.6, " 123456789012345.6"},
+      {1.5, " 1.5"},
+      {0.5, " .5"},                       // the point before every digit: the general road
+      {1e15 + 0.5, " 1000000000000000"},  // 17 digits: rounded to a whole number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "double " << c.value);
+    EXPECT_EQ(number_text(c.value), c.text);
+  }
+}
+
+TEST(NumberTextRoadsTest, SinglesRoundedToSevenDigitsFirst) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {12.25f, " 12.25"},
+      {-3.25f, "-3.25"},
+      {99999.9921875f, " 99999.99"},  // 9999999|21875: the 8th digit is below 5
+      {1234567.5f, " 1234568"},       // the half rounds up and leaves no decimal
+      // 1.99999988079071044921875: its seven digits round up to 2.
+      {std::nextafter(2.0f, 0.0f), " 2"},
+      {13.82289f, " 13.82289"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "single " << c.value);
+    EXPECT_EQ(number_text(c.value), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace tarnweld
