@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,10 +91,25 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   winsize size{};
   size.ws_row = kRows;
   size.ws_col = kColumns;
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) {
+  // The terminal is made, and its settings taken, before the program
+  // starts: it may switch them at once when its output goes elsewhere.
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
     if (input != nullptr) std::fclose(input);
-    throw std::runtime_error("forkpty failed");
+    throw std::runtime_error("openpty failed");
+  }
+  ::tcgetattr(master_, &initial_settings_);
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    ::close(slave);
+    if (input != nullptr) std::fclose(input);
+    throw std::runtime_error("fork failed");
+  }
+  if (pid_ == 0) {
+    ::close(master_);
+    if (::login_tty(slave) != 0) ::_exit(kExecFailedStatus);
+  } else {
+    ::close(slave);
   }
   if (pid_ == 0) {
     if ((input_fd >= 0 && ::dup2(input_fd, STDIN_FILENO) < 0) ||
@@ -113,9 +129,6 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
     ::_exit(kExecFailedStatus);
   }
   if (input != nullptr) std::fclose(input);
-  // The program changes nothing before its first output, so these are the
-  // settings it starts with.
-  ::tcgetattr(master_, &initial_settings_);
 }
 
 PtyRun::~PtyRun() {
