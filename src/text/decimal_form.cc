@@ -16,25 +16,8 @@ __extension__ typedef unsigned __int128 u128;
 constexpr std::uint64_t kEpsNumerator = 922;
 constexpr std::uint64_t kTen16 = 10'000'000'000'000'000ULL;
 
-constexpr std::array<u128, 39> kPowersOfTen = [] {
-  std::array<u128, 39> powers{};
-  u128 power = 1;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-constexpr std::array<u128, 39> kPowersOfFive = [] {
-  std::array<u128, 39> powers{};
-  u128 power = 1;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 5;
-  }
-  return powers;
-}();
+constexpr auto kPowersOfTen = powers_of<u128, 39>(10);
+constexpr auto kPowersOfFive = powers_of<u128, 39>(5);
 
 constexpr u128 pow10_128(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
@@ -94,63 +77,14 @@ int first_point_guess(const Binary& b) {
   return bits >= 1 ? guess : guess - 1;
 }
 
-// Writes the decimal digits of v (below 10^8) ending at `end`; gives where
-// they begin.
-char* put_digits(char* end, std::uint32_t v) {
-  while (v >= 100) {
-    const std::uint32_t pair = v % 100;
-    v /= 100;
-    end -= 2;
-    end[0] = kDigitPairs[2 * pair];
-    end[1] = kDigitPairs[2 * pair + 1];
-  }
-  if (v >= 10) {
-    end -= 2;
-    end[0] = kDigitPairs[2 * v];
-    end[1] = kDigitPairs[2 * v + 1];
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
-}
-
-// The number of trailing zeros of v (0 < v < 10^8).
-int trailing_zeros(std::uint32_t& v) {
-  int zeros = 0;
-  if (v % 10'000 == 0) {
-    v /= 10'000;
-    zeros += 4;
-  }
-  if (v % 100 == 0) {
-    v /= 100;
-    zeros += 2;
-  }
-  if (v % 10 == 0) {
-    v /= 10;
-    zeros += 1;
-  }
-  return zeros;
-}
-
 // The form of the 16 digits of n (10^15 <= n < 10^16), trailing zeros
-// dropped: two halves of 8 digits, the low one left out when it is zero.
+// dropped.
 DecimalForm form_from_digits(std::uint64_t n, int point, bool negative) {
-  constexpr std::uint64_t kTen8 = 100'000'000;
-  auto high = static_cast<std::uint32_t>(n / kTen8);
-  auto low = static_cast<std::uint32_t>(n % kTen8);
   DecimalForm form;
   form.negative = negative;
   form.point = point;
-  char* digits = form.digits.data();
-  if (low == 0) {
-    form.count = 8 - trailing_zeros(high);
-    put_digits(digits + form.count, high);
-  } else {
-    form.count = 16 - trailing_zeros(low);
-    char* low_start = put_digits(digits + form.count, low);
-    while (low_start > digits + 8) *--low_start = '0';  // the low half's leading zeros
-    put_digits(digits + 8, high);
-  }
+  form.count = kFormDigits - drop_trailing_zeros(n);
+  put_decimal_digits(form.digits.data(), n, form.count);
   return form;
 }
 

@@ -86,15 +86,19 @@ struct ShortDecimal {
 
 // Decimal digits of whole numbers, for the writers of number texts.
 
-inline constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
+// base^0 to base^(N-1).
+template <typename T, std::size_t N>
+constexpr std::array<T, N> powers_of(T base) {
+  std::array<T, N> powers{};
+  T power = 1;
   for (auto& entry : powers) {
     entry = power;
-    power *= 10;
+    power *= base;
   }
   return powers;
-}();
+}
+
+inline constexpr auto kPowersOfTen64 = powers_of<std::uint64_t, 20>(10);
 
 inline constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
