@@ -88,7 +88,7 @@ TEST_F(ScreenTest, PromptTakesTheBaseNameFromStandardInput) {
 
     const ToolResult result = run({}, c.input);
 
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
     EXPECT_EQ(result.output, c.shown + screen_lines(c.base + ".sc1", "93", "PROMPTED"));
     EXPECT_EQ(file_names(),
               (std::vector<std::string>{c.base + ".FPD", c.base + ".nav", c.base + ".sc1"}));
