@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "scenery/navaid_entry.h"
+#include "scenery/record_decoders.h"
 #include "scenery/scenery_header.h"
 
 namespace tarnweld::bench {
@@ -35,6 +38,16 @@ inline NavaidSection budget_section() {
     put_word(s, r + 18, static_cast<std::uint32_t>((i * 53) % 65536));
   }
   return s;
+}
+
+// The entries of the budget section's records, decoded once.
+inline std::vector<NavaidEntry> budget_entries(const NavaidSection& section) {
+  std::vector<NavaidEntry> entries(kBudgetRecords);
+  for (std::size_t i = 0; i < kBudgetRecords; ++i) {
+    entries[i].sequence = static_cast<float>(i + 1);
+    decode_radio_beacon(section, static_cast<long>(i * kBudgetRecordLength + 1), entries[i]);
+  }
+  return entries;
 }
 
 }  // namespace tarnweld::bench

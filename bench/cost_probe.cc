@@ -45,16 +45,6 @@ constexpr auto kRangeField = make_template<1>("###.#");
 // Keeps a result alive, so that the work for it is done.
 volatile std::size_t sink = 0;
 
-// The entries of the budget section's records, decoded once.
-std::vector<NavaidEntry> budget_entries(const NavaidSection& section) {
-  std::vector<NavaidEntry> entries(kBudgetRecords);
-  for (std::size_t i = 0; i < kBudgetRecords; ++i) {
-    entries[i].sequence = static_cast<float>(i + 1);
-    decode_radio_beacon(section, static_cast<long>(i * kBudgetRecordLength + 1), entries[i]);
-  }
-  return entries;
-}
-
 // VOR frequencies, 108.00 to 117.99 as the decoder computes them.
 std::vector<double> vor_frequencies() {
   std::vector<double> frequencies;

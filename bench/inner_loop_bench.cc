@@ -21,15 +21,6 @@ namespace {
 
 constexpr std::string_view kBaseName = "FULL";
 
-std::vector<NavaidEntry> budget_entries(const NavaidSection& section) {
-  std::vector<NavaidEntry> entries(kBudgetRecords);
-  for (std::size_t i = 0; i < kBudgetRecords; ++i) {
-    entries[i].sequence = static_cast<float>(i + 1);
-    decode_radio_beacon(section, static_cast<long>(i * kBudgetRecordLength + 1), entries[i]);
-  }
-  return entries;
-}
-
 // The whole walk: decode, listing line and planner record of 1,400 records,
 // into files kept in memory.
 void BM_WalkRecords(benchmark::State& state) {

@@ -9,8 +9,6 @@
 namespace tarnweld {
 namespace {
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -32,14 +30,6 @@ std::optional<std::string> matching_entry(const std::string& directory,
 }
 
 }  // namespace
-
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 std::string find_case_insensitive(const std::string& path) {
   if (path.empty() || exists(path)) return path;

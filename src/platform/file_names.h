@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tarnweld {
 
@@ -18,6 +19,15 @@ namespace tarnweld {
 [[nodiscard]] std::string find_case_insensitive(const std::string& path);
 
 // Whether two names are equal but for the case of a to z.
-[[nodiscard]] bool same_name_ignoring_case(std::string_view a, std::string_view b);
+[[nodiscard]] inline bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace tarnweld

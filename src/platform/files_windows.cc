@@ -101,15 +101,6 @@ int file_error_number(FileOp op, FileRole role, int err) {
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
   const bool scenery = role == FileRole::kScenery;
   // The scenery file is only read; others may read it meanwhile, and may
