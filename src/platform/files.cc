@@ -44,6 +44,10 @@ FileHandle::~FileHandle() {
   if (native != kNoHandle) (void)native_close(native);
 }
 
+void raise_if_bad_name(const std::string& name, const Site& where) {
+  if (name.find('\0') != std::string::npos) raise_error(kBadFileName, where);
+}
+
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
 OutputFile create_output_file(const std::string& name, FileRole role, Site where) {

@@ -91,6 +91,7 @@ int file_error_number(FileOp op, FileRole role, int err) {
 }
 
 NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+  raise_if_bad_name(name, where);
   const int flags = role == FileRole::kScenery ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
   const std::string found = find_case_insensitive(name);
   int fd;

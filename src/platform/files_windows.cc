@@ -102,6 +102,7 @@ int file_error_number(FileOp op, FileRole role, int err) {
 std::string find_case_insensitive(const std::string& path) { return path; }
 
 NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+  raise_if_bad_name(name, where);
   const bool scenery = role == FileRole::kScenery;
   // The scenery file is only read; others may read it meanwhile, and may
   // read an output while it is written.

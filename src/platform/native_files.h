@@ -13,6 +13,11 @@ namespace tarnweld {
 // The system's error for a write that took nothing: a full disk.
 extern const int kNativeDiskFull;
 
+// Raises 64, "Bad file name", for a name no file can have: one holding a
+// zero byte, which the system would take as the name's end and so open a
+// file of another name. Every native_open begins with it.
+void raise_if_bad_name(const std::string& name, const Site& where);
+
 // Opens `name` for the role: the scenery file for reading, created empty when
 // missing; an output for writing, created or emptied. Raises on a refusal.
 [[nodiscard]] NativeHandle native_open(const std::string& name, FileRole role,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/prompt.h"
 #include "run/run_sequence.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
@@ -129,6 +130,36 @@ TEST_F(FailureTest, SectionOf28000BytesIsRead) {
   ASSERT_EQ(lines.size(), kHeadingLines + 1400);
   EXPECT_EQ(lines.back(), "%1400   NDB     16384.0000   16384.0000     0.0     350        ");
   EXPECT_EQ(file_bytes("KSEA.FPD").size(), 1400 * kPlannerSize);
+}
+
+// A name holding a zero byte is refused before any file is opened: the
+// system would take the zero byte as the name's end, read `ab` as the
+// scenery and replace it with the planner and the listing.
+TEST_F(FailureTest, ZeroByteInTheNameIsABadFileNameAndTouchesNothing) {
+  struct Case {
+    const char* name;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"zero byte inside the name", std::string("ab\0cd", 5)},
+      {"zero byte at the name's end", std::string("ab\0", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("ab", "a file of the cut name");
+    keep_file("ab.sc1", scenery_bytes({.title = "CUT", .section = plain_ndb()}));
+
+    const ToolResult result = run({}, c.reply + "\n");
+
+    EXPECT_EQ(result.exit_status, 64);
+    const std::string prompt = std::string(kPromptText) + c.reply + "\r\n";
+    ASSERT_GE(result.output.size(), prompt.size());
+    EXPECT_EQ(result.output.substr(0, prompt.size()), prompt);
+    EXPECT_TRUE(
+        IsFailureReport(std::string_view(result.output).substr(prompt.size()), "Bad file name"));
+    EXPECT_EQ(file_names(), (std::vector<std::string>{"ab", "ab.sc1"}));
+  }
 }
 
 }  // namespace
