@@ -50,9 +50,10 @@ void raise_if_bad_name(const std::string& name, const Site& where) {
 
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
-OutputFile create_output_file(const std::string& name, FileRole role, Site where) {
+OutputFile create_output_file(const std::string& name, FileRole role,
+                              const FileIdentity& scenery, Site where) {
   OutputFile file;
-  file.handle = FileHandle(native_open(name, role, where));
+  file.handle = FileHandle(native_open(name, role, scenery, where));
   file.target = file.handle.native;
   file.role = role;
   file.character_device = native_is_character_device(file.target);

@@ -47,10 +47,24 @@ struct FileHandle {
   ~FileHandle();
 };
 
+// Which file an open file is, whatever name reached it: two names of the
+// same file (a hard link, a symbolic link) give the same identity. `known`
+// is false where the system could not tell.
+struct FileIdentity {
+  std::uint64_t volume = 0;  // the device, or the volume's serial number
+  std::uint64_t index = 0;   // the inode, or the file index on the volume
+  bool known = false;
+
+  [[nodiscard]] bool same_file(const FileIdentity& other) const {
+    return known && other.known && volume == other.volume && index == other.index;
+  }
+};
+
 // The scenery file, open for reading.
 struct InputFile {
   FileHandle handle;
   bool character_device = false;  // its transfers fail as a device's: 57
+  FileIdentity identity;
 };
 
 // Opens `name` for reading, creating it empty when it does not exist. The file
@@ -85,8 +99,11 @@ struct OutputFile {
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
 // Creates `name`, or empties it when it exists, for writing. An existing file
-// whose name matches ignoring case is the one replaced (file_names.h).
+// whose name matches ignoring case is the one replaced (file_names.h). A file
+// that is the scenery file itself (`scenery`) is refused with 75 before
+// anything of it is changed: the scenery file is only ever read.
 [[nodiscard]] OutputFile create_output_file(const std::string& name, FileRole role,
+                                            const FileIdentity& scenery,
                                             Site where = Site::current());
 
 // An output that writes to the standard output. Its write failures are not

@@ -90,7 +90,8 @@ int file_error_number(FileOp op, FileRole role, int err) {
   return kPathFileAccessError;
 }
 
-NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+NativeHandle native_open(const std::string& name, FileRole role,
+                         [[maybe_unused]] const FileIdentity& scenery, const Site& where) {
   raise_if_bad_name(name, where);
   const int flags = role == FileRole::kScenery ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
   const std::string found = find_case_insensitive(name);
@@ -101,6 +102,8 @@ NativeHandle native_open(const std::string& name, FileRole role, const Site& whe
   if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
   return fd;
 }
+
+FileIdentity native_identity(NativeHandle) { return FileIdentity{}; }
 
 bool native_is_character_device(NativeHandle handle) {
   struct stat info {};
@@ -124,13 +127,15 @@ int native_close(NativeHandle handle) {
 NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
-  InputFile file{FileHandle(native_open(name, FileRole::kScenery, where))};
+  InputFile file;
+  file.handle = FileHandle(native_open(name, FileRole::kScenery, FileIdentity{}, where));
   struct stat info {};
   if (::fstat(descriptor(file.handle.native), &info) != 0) {
     raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
   }
   if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
   file.character_device = S_ISCHR(info.st_mode);
+  file.identity = native_identity(file.handle.native);
   return file;
 }
 

@@ -101,7 +101,8 @@ int file_error_number(FileOp op, FileRole role, int err) {
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-NativeHandle native_open(const std::string& name, FileRole role, const Site& where) {
+NativeHandle native_open(const std::string& name, FileRole role,
+                         [[maybe_unused]] const FileIdentity& scenery_file, const Site& where) {
   raise_if_bad_name(name, where);
   const bool scenery = role == FileRole::kScenery;
   // The scenery file is only read; others may read it meanwhile, and may
@@ -113,6 +114,8 @@ NativeHandle native_open(const std::string& name, FileRole role, const Site& whe
   if (handle == INVALID_HANDLE_VALUE) raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
   return as_native(handle);
 }
+
+FileIdentity native_identity(NativeHandle) { return FileIdentity{}; }
 
 bool native_is_character_device(NativeHandle handle) {
   return ::GetFileType(as_handle(handle)) == FILE_TYPE_CHAR;
@@ -136,8 +139,10 @@ int native_close(NativeHandle handle) {
 NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
-  InputFile file{FileHandle(native_open(name, FileRole::kScenery, where))};
+  InputFile file;
+  file.handle = FileHandle(native_open(name, FileRole::kScenery, FileIdentity{}, where));
   file.character_device = native_is_character_device(file.handle.native);
+  file.identity = native_identity(file.handle.native);
   return file;
 }
 

@@ -19,9 +19,13 @@ extern const int kNativeDiskFull;
 void raise_if_bad_name(const std::string& name, const Site& where);
 
 // Opens `name` for the role: the scenery file for reading, created empty when
-// missing; an output for writing, created or emptied. Raises on a refusal.
+// missing; an output for writing, created or emptied, unless it is the file
+// `scenery` names. Raises on a refusal.
 [[nodiscard]] NativeHandle native_open(const std::string& name, FileRole role,
-                                       const Site& where);
+                                       const FileIdentity& scenery, const Site& where);
+
+// Which file the open file is.
+[[nodiscard]] FileIdentity native_identity(NativeHandle handle);
 
 // Whether the file is a character device (a console, a printer, a null
 // device) rather than a disk file.

@@ -54,8 +54,11 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen,
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  files.planner = create_output_file(concat(base_name, kPlannerSuffix), FileRole::kPlanner);
-  files.listing = create_output_file(concat(base_name, kListingSuffix), FileRole::kListing);
+  const FileIdentity& scenery = files.scenery->identity;
+  files.planner =
+      create_output_file(concat(base_name, kPlannerSuffix), FileRole::kPlanner, scenery);
+  files.listing =
+      create_output_file(concat(base_name, kListingSuffix), FileRole::kListing, scenery);
   OutputChannel listing{&*files.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
