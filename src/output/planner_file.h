@@ -23,12 +23,16 @@ inline constexpr std::size_t kPlannerRecordSize = 300;
 
 using PlannerRecord = std::array<char, kPlannerRecordSize>;
 
-// The record of an NDB or VOR entry.
-[[nodiscard]] PlannerRecord planner_record(const NavaidEntry& entry,
-                                           std::string_view base_name);
+// The record of an NDB or VOR entry: 300 blanks with the six fields above
+// written over them. It depends only on the entry's type code, identifier,
+// north, east and frequency texts and on the base name. Example: an NDB
+// seventh in its section, at north " 16384", east " 0", 350 kHz, in a run on
+// "nyc", gives "4NDB7", 23 blanks, "nyc     163840    ", 4 blanks, "350",
+// and blanks to the 300th byte.
+[[nodiscard]] PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name);
 
-// Appends the entry's record to the planner file, built in place in the
-// file's buffer.
+// Builds the entry's record and hands it to the system at once (one write),
+// so that a refusal is seen at this record, behind its listing line.
 void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
                           std::string_view base_name);
 

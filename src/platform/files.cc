@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/native_files.h"
@@ -8,26 +9,38 @@
 namespace tarnweld {
 namespace {
 
-// Hands the file's buffer to `target` and empties it. On a refusal the bytes
-// not taken are dropped before the error is raised, so that closing the file
-// later does not try them again. Bytes reach the system in the order they
-// were written, and what it took stays taken.
-void write_out(OutputFile& file, NativeHandle target) {
-  std::string& buffer = file.buffer;
-  if (target == kNoHandle) return;
+// Writes all of `bytes` to `target`; gives 0, or the system's error at the
+// first write that took nothing: a write the system takes only in part (at a
+// full disk or a file-size limit) is followed by one for the rest, which the
+// system then refuses. Bytes reach the system in the order they were
+// written, and what it took stays taken.
+int write_all(NativeHandle target, std::string_view bytes) {
   std::size_t done = 0;
-  while (done < buffer.size()) {
+  while (done < bytes.size()) {
     int err = 0;
-    const std::size_t wrote = native_write(target, buffer.data() + done, buffer.size() - done, err);
-    if (wrote == 0) {
-      buffer.clear();
-      if (file.role == FileRole::kConsole) return;  // nowhere left to report it
-      if (file.character_device) raise_error(kDeviceIoError);
-      raise_error(file_error_number(FileOp::kWrite, file.role, err));
-    }
+    const std::size_t wrote = native_write(target, bytes.data() + done, bytes.size() - done, err);
+    if (wrote == 0) return err;
     done += wrote;
   }
-  buffer.clear();
+  return 0;
+}
+
+// The run-time error for a write to the file refused with `err`; on the
+// standard output nothing: there is nowhere left to report it.
+void raise_if_refused(const OutputFile& file, int err) {
+  if (err == 0 || file.role == FileRole::kConsole) return;
+  if (file.character_device) raise_error(kDeviceIoError);
+  raise_error(file_error_number(FileOp::kWrite, file.role, err));
+}
+
+// Hands the file's buffer to `target` and empties it. On a refusal the bytes
+// not taken are dropped before the error is raised, so that closing the file
+// later does not try them again.
+void write_out(OutputFile& file, NativeHandle target) {
+  if (target == kNoHandle) return;
+  const int err = write_all(target, file.buffer);
+  file.buffer.clear();
+  raise_if_refused(file, err);
 }
 
 }  // namespace
@@ -76,6 +89,15 @@ void put(OutputFile& file, std::string_view bytes) {
 }
 
 void flush(OutputFile& file) { write_out(file, file.target); }
+
+void write_through(OutputFile& file, std::string_view bytes) {
+  if (file.target == kNoHandle) {
+    file.buffer.append(bytes);
+    return;
+  }
+  if (!file.buffer.empty()) flush(file);
+  raise_if_refused(file, write_all(file.target, bytes));
+}
 
 void close_output(OutputFile& file) {
   if (file.target == kNoHandle) return;

@@ -122,6 +122,15 @@ void put(OutputFile& file, std::string_view bytes);
 // not try them again.
 void flush(OutputFile& file);
 
+// Hands `bytes` to the system at once, unbuffered, behind anything buffered
+// before (which goes first): for an output whose every write must reach the
+// system as it is made, so that a full disk is seen at that write. Refusals
+// are handled as by flush: the bytes not taken are dropped, 57 for a
+// character device, nothing reported for the standard output. An output with
+// no target appends the bytes to its buffer. Example: each planner record,
+// written with one system call right after its listing line.
+void write_through(OutputFile& file, std::string_view bytes);
+
 // Flushes, then closes. Closing a file that is not open does nothing.
 void close_output(OutputFile& file);
 

@@ -25,8 +25,8 @@ struct RunFiles {
   std::optional<OutputFile> listing;
 };
 
-void show_screen_lines(const Console& console, OutputChannel& screen,
-                       std::string_view scenery_name, const HeaderRead& read) {
+void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
+                       const HeaderRead& read) {
   print_text(screen, "List of navaids from ");
   print_text(screen, scenery_name);
   print_text(screen, " (");
@@ -42,14 +42,17 @@ void show_screen_lines(const Console& console, OutputChannel& screen,
   end_line(screen);
 }
 
-void run_steps(std::string_view tail, Console& console, OutputChannel& screen,
-               RunFiles& files) {
+void run_steps(std::string_view tail, Console& console, OutputChannel& screen, RunFiles& files) {
   const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
   const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
   show_screen_lines(console, screen, scenery_name, read);
+  // The screen lines are the run's first output: on the screen before a slow
+  // or stopped run goes on, and in a file that the standard output shares
+  // with an output before that output is emptied.
+  flush(console.out);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
@@ -62,15 +65,17 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen,
   OutputChannel listing{&*files.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
-                        header.center_north, header.center_east,
-                        scenery_range_nm(header));
+                        header.center_north, header.center_east, scenery_range_nm(header));
   NavaidEntry entry;
   walk_records(section, entry, listing, *files.planner, base_name);
 }
 
+// Shows the report at once: closing the files may take long or not end
+// (an output that no one reads).
 void show_report(OutputChannel& screen, const RunError& error) {
   write_bytes(screen, failure_report(error));
   screen.column = 0;  // the report ends with a line end
+  flush(*screen.file);
 }
 
 // Closes every open file in the run's order. A failure while closing is
@@ -98,9 +103,8 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
 
 }  // namespace
 
-void walk_records(const NavaidSection& section, NavaidEntry& entry,
-                  OutputChannel& listing, OutputFile& planner,
-                  std::string_view base_name) {
+void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
+                  OutputFile& planner, std::string_view base_name) {
   const ByteString s(section);
   const auto n = static_cast<long>(s.size());
   long p = 1;

@@ -2,7 +2,7 @@
 //
 //  1. The base name is word 1 of the command tail, or the prompt's reply.
 //  2. The scenery file <name>.sc1 gives its size and header (created empty
-//     when missing); four screen lines follow.
+//     when missing); four screen lines follow, handed to the system at once.
 //  3. A section of fewer than 9 bytes ends the run here: no output file is
 //     opened, and those of earlier runs are left as they are.
 //  4. The section is read; the planner file <name>.FPD and the listing file
@@ -10,14 +10,15 @@
 //     is written, and the section is walked record by record: the length
 //     word behind each record's first byte chooses the decoder (20 NDB/VOR,
 //     24 ILS, 14 marker, any other communication), the record's line is
-//     written, and for an NDB or VOR its planner record.
+//     written (buffered), and for an NDB or VOR its planner record (handed
+//     to the system at once).
 //  5. The scenery file, the listing file and the planner file are closed.
 //
-// A failure anywhere ends the run with its report on the screen; the files
-// are still closed in that order, everything written before the failure
-// flushed. The exit status is 0 after a normal or an early end, and the
-// error number after a failure (the number of the first, when closing
-// fails again).
+// A failure anywhere ends the run with its report on the screen, shown at
+// once; the files are still closed in that order, everything written before
+// the failure flushed. The exit status is 0 after a normal or an early end,
+// and the error number after a failure (the number of the first, when
+// closing fails again).
 #pragma once
 
 #include <string_view>
@@ -37,8 +38,7 @@ inline constexpr std::string_view kCreditLine =
 
 // Walks the section's records, writing a line for each and a planner record
 // for each NDB and VOR. Precondition: the section holds at least 9 bytes.
-void walk_records(const NavaidSection& section, NavaidEntry& entry,
-                  OutputChannel& listing, OutputFile& planner,
-                  std::string_view base_name);
+void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
+                  OutputFile& planner, std::string_view base_name);
 
 }  // namespace tarnweld

@@ -217,15 +217,16 @@ TEST_F(FileErrorTest, DiskFullKeepsEverythingWrittenBeforeTheLimit) {
   std::string markers;
   for (int i = 0; i < 20; ++i) markers += marker_record({.range = 5});
   const Case cases[] = {
-      // Both files are still in their buffers when they are closed.
-      {"both files fail at closing", ndb_records(3), 400, 2},
-      // 10 planner records outgrow the listing.
-      {"only the planner file fails", ndb_records(10), 0, 1},
+      // The second planner record is cut by the limit; the listing, still
+      // in its buffer, fails when it is closed.
+      {"planner and listing fail", ndb_records(3), 400, 2},
+      // The last of 10 planner records is cut: every line was written.
+      {"only the planner file fails", ndb_records(10), 2999, 1},
       // 20 marker lines outgrow the one planner record.
       {"only the listing file fails", ndb_records(1) + markers, 0, 1},
-      // 60 planner records outgrow the planner's buffer, which is written
-      // out during the walk; the listing follows when it is closed.
-      {"the planner fails during the walk", ndb_records(60), 1000, 2},
+      // The first planner record fills the limit exactly, the second is
+      // refused whole; the listing of two lines outgrows the limit too.
+      {"the planner fails at a record's start", ndb_records(60), 300, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

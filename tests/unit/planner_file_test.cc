@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "text/short_text.h"
 
 namespace tarnweld {
 namespace {
@@ -139,6 +140,70 @@ TEST(PlannerRecord, LongTextsAreCutAtTheirFieldsEnd) {
                                    .at(50, "123456")
                                    .bytes;
   EXPECT_EQ(record_text(planner_record(entry, "basenameXYZ")), expected);
+}
+
+// A short text whose storage behind its end holds other bytes: it once held
+// `before`, then was set to `text`.
+ShortText overwritten(std::string_view before, std::string_view text) {
+  ShortText held(before);
+  held = text;
+  return held;
+}
+
+TEST(PlannerRecord, BytesBehindATextsEndDoNotShow) {
+  const std::string_view digits = "0123456789012345678901234567890";  // fills the storage
+  NavaidEntry entry;
+  entry.type_code = overwritten(digits, "3");
+  entry.ident_text = overwritten(digits, "VOR1");
+  entry.north_text = overwritten(digits, " 7");
+  entry.east_text = overwritten(digits, " 12");
+  entry.frequency_text = overwritten(digits, "113.9");
+  const std::string expected = Expected()
+                                   .at(0, "3")
+                                   .at(1, "VOR1")
+                                   .at(28, "BASE")
+                                   .at(36, "7")
+                                   .at(41, "12")
+                                   .at(50, "113.9")
+                                   .bytes;
+  EXPECT_EQ(record_text(planner_record(entry, "BASE")), expected);
+}
+
+TEST(PlannerRecord, TextsOfEveryLengthUpToTheStoragesEnd) {
+  struct Case {
+    const char* name;
+    const char* text;     // the type code, identifier and frequency
+    const char* grid;     // the north and east texts
+    const char* trimmed;  // those without their blanks
+  };
+  const Case cases[] = {
+      {"empty", "", "", ""},
+      {"one byte", "4", " 0", "0"},
+      {"exactly the widths", "266.65", " 65536", "65536"},
+      {"as long as a short text can be", "0123456789012345678901234567890",
+       " 123456789012345678901234567890", "12345"},
+      {"blanks only", "     ", "                               ", ""},
+      {"blanks around", "  a  ", "  123  ", "123"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavaidEntry entry;
+    entry.type_code = c.text;
+    entry.ident_text = c.text;
+    entry.north_text = c.grid;
+    entry.east_text = c.grid;
+    entry.frequency_text = c.text;
+    const std::string_view text = c.text;
+    const std::string expected = Expected()
+                                     .at(0, text.substr(0, 1))
+                                     .at(1, text.substr(0, 5))
+                                     .at(28, "NAVAIDS1")
+                                     .at(36, c.trimmed)
+                                     .at(41, c.trimmed)
+                                     .at(50, text.substr(0, 6))
+                                     .bytes;
+    EXPECT_EQ(record_text(planner_record(entry, "NAVAIDS1")), expected);
+  }
 }
 
 TEST(WritePlannerRecord, AppendsThreeHundredBytesPerRecord) {
