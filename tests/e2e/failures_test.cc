@@ -103,18 +103,42 @@ TEST_F(FailureTest, LengthWordThatNoRecordCanHave) {
   }
 }
 
-TEST_F(FailureTest, SectionTooLargeForTheTextSpace) {
-  std::string section;
-  for (int i = 0; i < 1500; ++i) section += plain_ndb();
-  section += '\x01';
-  ASSERT_EQ(section.size(), 30001u);
-  keep_file("KSEA.sc1", scenery_bytes({.title = "HUGE", .section = section}));
+TEST_F(FailureTest, SectionSizeAtTheTextSpacesLimit) {
+  struct Case {
+    std::size_t records;  // 20-byte NDB records
+    std::size_t extra;    // bytes behind them, never a record
+    int exit_status;
+  };
+  const Case cases[] = {
+      {1450, 0, 0},   // 29,000 bytes: the largest section read
+      {1450, 1, 14},  // 29,001 bytes: the smallest refused
+      {1500, 1, 14},  // 30,001 bytes
+  };
+  for (const Case& c : cases) {
+    std::string section;
+    for (std::size_t i = 0; i < c.records; ++i) section += plain_ndb();
+    section.append(c.extra, '\x01');
+    SCOPED_TRACE(std::to_string(section.size()) + " bytes");
+    clear_dir();
+    const std::string scenery = scenery_bytes({.title = "LIMIT", .section = section});
+    keep_file("KSEA.sc1", scenery);
 
-  const ToolResult result = run({"KSEA"});
+    const ToolResult result = run({"KSEA"});
 
-  EXPECT_EQ(result.exit_status, 14);
-  expect_screen_then_report(result, screen_lines("30074", "HUGE"), "Out of string space");
-  EXPECT_EQ(file_names(), std::vector<std::string>{"KSEA.sc1"});
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    const std::string screen = screen_lines(std::to_string(scenery.size()), "LIMIT");
+    if (c.exit_status == 0) {
+      EXPECT_EQ(result.output, screen);
+      const std::vector<std::string> lines = crlf_lines(file_bytes("KSEA.nav"));
+      ASSERT_EQ(lines.size(), kHeadingLines + c.records);
+      EXPECT_EQ(lines.back(), "%1450   NDB     16384.0000   16384.0000     0.0     350        ");
+      EXPECT_EQ(file_bytes("KSEA.FPD").size(), c.records * kPlannerSize);
+    } else {
+      // Refused before either output is opened.
+      expect_screen_then_report(result, screen, "Out of string space");
+      EXPECT_EQ(file_names(), std::vector<std::string>{"KSEA.sc1"});
+    }
+  }
 }
 
 TEST_F(FailureTest, SectionOf28000BytesIsRead) {
