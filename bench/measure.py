@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Measures tarnweld against its performance budget.
 
-On the largest section the tool reads (28,000 bytes: 1,400 NDB and VOR
-records), the work beyond an early-end run of the same binary is measured
-three ways, each against the early-end run of a scenery of the same size:
+On the largest section of the budget (28,000 bytes: 1,400 NDB and VOR
+records, each with its listing line and its planner record), three figures:
 
-  instructions per record   callgrind's count of the difference, / 1,400
-                            (repeatable on a noisy machine)      budget 2,500
-  wall-time ratio           median over paired runs, full / early  budget 2.0
-  peak memory               median difference of the peak resident size
-                                                                  budget 1 MiB
+  instructions per record   callgrind's count of a full run less that of an
+                            early-end run (a scenery of the same size whose
+                            section is too small to be walked), / 1,400;
+                            repeatable on a noisy machine        budget 2,500
+  wall-time ratio           median over paired runs of the full run's time
+                            over the floor's: tarnweld_floor (floor.cc)
+                            makes the system calls a run must make, with the
+                            same byte counts, and nothing else   budget 1.25
+  peak memory               median difference of the peak resident size,
+                            full run less early-end run          budget 1 MiB
 
-Usage: measure.py TARNWELD [--check] [--pairs N]
-With --check the exit status is 1 when a figure is over its budget, which
-makes it a CTest test (bench/CMakeLists.txt registers it as
-performance_budget). Without valgrind nothing is measured and the exit
-status is 77, which CTest takes as skipped.
+Usage: measure.py TARNWELD [--floor TARNWELD_FLOOR] [--check] [--pairs N]
+The floor is bench/tarnweld_floor beside TARNWELD unless given (the build
+tree's layout). With --check the exit status is 1 when the instruction
+count or the peak memory is over its budget, which makes it a CTest test
+(bench/CMakeLists.txt registers it as performance_budget). The wall-time
+ratio is shown, never checked: on a shared machine a clock fails by chance.
+Without valgrind nothing is measured and the exit status is 77, which CTest
+takes as skipped.
 """
 import argparse
 import os
@@ -29,9 +36,10 @@ import time
 
 RECORDS = 1400
 RECORD_LENGTH = 20
+PLANNER_RECORD = 300
 HEADER_SIZE = 73
 BUDGET_INSTRUCTIONS = 2500
-BUDGET_RATIO = 2.0
+BUDGET_RATIO = 1.25
 BUDGET_MEMORY_KIB = 1024
 SKIPPED = 77
 
@@ -61,17 +69,43 @@ def scenery(section_size):
     return bytes(header) + records
 
 
-def run(tool, directory, name):
-    """Runs the tool once; gives (seconds, peak resident KiB, status)."""
+def run(command, directory, out=os.devnull):
+    """Runs a command once, its standard output into `out`; gives (seconds,
+    peak resident KiB, status)."""
     start = time.perf_counter()
     pid = os.fork()
     if pid == 0:
         os.chdir(directory)
-        fd = os.open(os.devnull, os.O_WRONLY)
+        fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o666)
         os.dup2(fd, 1)
-        os.execv(tool, [tool, name])
+        os.execv(command[0], command)
     _, status, usage = os.wait4(pid, 0)
     return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def output_sizes(directory, screen):
+    """The sizes of what a run on FULL wrote: screen, listing, planner."""
+    return (os.path.getsize(os.path.join(directory, screen)),
+            os.path.getsize(os.path.join(directory, 'FULL.nav')),
+            os.path.getsize(os.path.join(directory, 'FULL.FPD')))
+
+
+def floor_command(tool, floor, directory):
+    """The floor's command for the byte counts of the tool's run on FULL; the
+    floor's run is checked to write as many bytes."""
+    screen = os.path.join(directory, 'screen.out')
+    _, _, status = run([tool, 'FULL'], directory, screen)
+    if status != 0:
+        raise RuntimeError('the full run failed: status %d' % status)
+    sizes = output_sizes(directory, screen)
+    if sizes[2] != RECORDS * PLANNER_RECORD:
+        raise RuntimeError('the full run wrote %d planner bytes' % sizes[2])
+    command = [floor, 'FULL', str(sizes[0]), str(sizes[1]), str(RECORDS)]
+    _, _, status = run(command, directory, screen)
+    if status != 0 or output_sizes(directory, screen) != sizes:
+        raise RuntimeError('the floor does not write what the tool writes: status %d, %s, %s'
+                           % (status, output_sizes(directory, screen), sizes))
+    return command
 
 
 def instructions(tool, directory, name):
@@ -88,6 +122,7 @@ def instructions(tool, directory, name):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('tool')
+    parser.add_argument('--floor')
     parser.add_argument('--check', action='store_true')
     parser.add_argument('--pairs', type=int, default=31)
     args = parser.parse_args()
@@ -95,40 +130,58 @@ def main():
         print('valgrind not found: the budget is not measured')
         return SKIPPED
     tool = os.path.abspath(args.tool)
+    floor = os.path.abspath(args.floor or
+                            os.path.join(os.path.dirname(tool), 'bench', 'tarnweld_floor'))
     directory = tempfile.mkdtemp(prefix='tarnweld-budget-')
     try:
         with open(os.path.join(directory, 'FULL.sc1'), 'wb') as f:
             f.write(scenery(RECORDS * RECORD_LENGTH))
         with open(os.path.join(directory, 'EARLY.sc1'), 'wb') as f:
             f.write(scenery(8))
+        floor_run = floor_command(tool, floor, directory)
 
         full, early = (instructions(tool, directory, n) for n in ('FULL', 'EARLY'))
         per_record = (full - early) / RECORDS
 
-        ratios, memory = [], []
-        for _ in range(args.pairs):
-            t_full, m_full, s_full = run(tool, directory, 'FULL')
-            t_early, m_early, s_early = run(tool, directory, 'EARLY')
-            if s_full != 0 or s_early != 0:
-                raise RuntimeError('a run failed: status %d, %d' % (s_full, s_early))
-            ratios.append(t_full / t_early)
+        # The tool and the floor alternate which goes first in a pair, so
+        # that neither is always the one after the early-end run.
+        ratios, memory, tool_times, floor_times = [], [], [], []
+        for i in range(args.pairs):
+            timed = {}
+            for name in (('tool', 'floor') if i % 2 == 0 else ('floor', 'tool')):
+                timed[name] = run([tool, 'FULL'] if name == 'tool' else floor_run, directory)
+            t_early, m_early, s_early = run([tool, 'EARLY'], directory)
+            (t_full, m_full, s_full), (t_floor, _, s_floor) = timed['tool'], timed['floor']
+            if s_full != 0 or s_floor != 0 or s_early != 0:
+                raise RuntimeError('a run failed: status %d, %d, %d' % (s_full, s_floor, s_early))
+            ratios.append(t_full / t_floor)
             memory.append(m_full - m_early)
+            tool_times.append(t_full)
+            floor_times.append(t_floor)
         ratio = statistics.median(ratios)
         extra_memory = statistics.median(memory)
     finally:
         shutil.rmtree(directory)
 
+    # (label, value, budget, form, checked)
     figures = [
-        ('instructions per record beyond an early end', per_record, BUDGET_INSTRUCTIONS, '%.0f'),
-        ('wall time, full run / early-end run (median of %d pairs)' % args.pairs, ratio,
-         BUDGET_RATIO, '%.2f'),
-        ('peak memory beyond an early end, KiB (median)', extra_memory, BUDGET_MEMORY_KIB, '%.0f'),
+        ('instructions per record beyond an early end', per_record, BUDGET_INSTRUCTIONS, '%.0f',
+         True),
+        ('wall time, full run / floor (median of %d pairs)' % args.pairs, ratio, BUDGET_RATIO,
+         '%.2f', False),
+        ('peak memory beyond an early end, KiB (median)', extra_memory, BUDGET_MEMORY_KIB, '%.0f',
+         True),
     ]
     over = False
-    for label, value, budget, form in figures:
+    for label, value, budget, form, checked in figures:
         mark = 'ok' if value <= budget else 'OVER'
-        over = over or value > budget
+        if checked:
+            over = over or value > budget
+        else:
+            mark += ' (shown, not checked)'
         print('%-62s %10s  budget %s  %s' % (label, form % value, form % budget, mark))
+    print('median wall time: full run %.2f ms, floor %.2f ms' %
+          (1000 * statistics.median(tool_times), 1000 * statistics.median(floor_times)))
     return 1 if args.check and over else 0
 
 
