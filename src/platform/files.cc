@@ -63,8 +63,8 @@ void raise_if_bad_name(const std::string& name, const Site& where) {
 
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
-OutputFile create_output_file(const std::string& name, FileRole role,
-                              const FileIdentity& scenery, Site where) {
+OutputFile create_output_file(const std::string& name, FileRole role, const FileIdentity& scenery,
+                              Site where) {
   OutputFile file;
   file.handle = FileHandle(native_open(name, role, scenery, where));
   file.target = file.handle.native;

@@ -70,16 +70,14 @@ struct InputFile {
 // Opens `name` for reading, creating it empty when it does not exist. The file
 // is never written, so no write right is asked for: a read-only file is read
 // as any other. Names are found ignoring case (file_names.h).
-[[nodiscard]] InputFile open_scenery_file(const std::string& name,
-                                          Site where = Site::current());
+[[nodiscard]] InputFile open_scenery_file(const std::string& name, Site where = Site::current());
 
 // The file's length in bytes.
 [[nodiscard]] std::uint64_t file_length(const InputFile& file);
 
 // Fills `out` with the file's bytes from `offset` on; bytes beyond the end of
 // the file read as zero bytes.
-void read_at(const InputFile& file, std::uint64_t offset,
-             std::span<std::uint8_t> out);
+void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t> out);
 
 // Closes the file; closing a file that is not open does nothing.
 void close_input(InputFile& file);
