@@ -3,9 +3,13 @@
 //
 // On a terminal the reply is typed into a line editor of our own: typed
 // characters are echoed, Backspace removes the last one, Esc clears the
-// line, Enter ends it, and Ctrl+C is a break. At most 255 bytes are taken;
-// further keys ring the bell. The terminal's settings are restored on every
-// way out. From redirected input the reply is one line of the input.
+// line, Enter ends it, and Ctrl+C is a break. Characters and the columns
+// they take follow the user's locale. At most 255 bytes are taken; further
+// keys ring the bell. The terminal's settings are restored on every way out
+// and before a stop, and the editor's come back, with the line redrawn, when
+// the run is continued. With the output redirected, the terminal's own line
+// editing takes the reply (Ctrl+C still a break). From redirected input the
+// reply is one line of the input.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +45,19 @@ enum class LineEnd { kEnter, kBreak, kEndOfInput };
 
 // Reads one line of the reply into `line`: from redirected input, at most
 // kReplyLimit bytes of the line are kept (the rest is read and dropped) and a
-// carriage return right before the line feed is dropped; on a terminal,
-// through the line editor, whose echo goes to the standard output, and which
-// writes the line end itself after Enter. kEndOfInput: the input ended
-// before the line did; `line` then holds what was read.
-[[nodiscard]] LineEnd read_reply_line(Console& console, std::string& line);
+// carriage return right before the line feed is dropped, and so from the
+// terminal's own line editing; through the line editor (reply_is_edited),
+// whose echo goes to the standard output, and which writes the line end
+// itself after Enter. `prompt` is the text shown before the reply, from the
+// start of its line: the editor redraws it after a stop, and tab stops count
+// from it. kEndOfInput: the input ended before the line did; `line` then
+// holds what was read.
+[[nodiscard]] LineEnd read_reply_line(Console& console, std::string& line,
+                                      std::string_view prompt = {});
+
+// Whether the reply is typed into the line editor, which echoes it; else the
+// caller shows the reply and its line end, as it does for redirected input.
+[[nodiscard]] bool reply_is_edited(const Console& console);
 
 // The closing prompt after a failure on the console: a line end, "Hit any
 // key to return to system", a short pause, the keyboard buffer emptied, one
@@ -53,9 +65,9 @@ enum class LineEnd { kEnter, kBreak, kEndOfInput };
 void closing_prompt(Console& console);
 
 // Bytes of code page 437 as the console shows them: on a terminal, each
-// byte's glyph in UTF-8 (control bytes included, 0x00 a blank), so that no
-// byte of a file can reach the terminal as a control sequence; elsewhere the
-// bytes unchanged.
+// byte's glyph (control bytes included, 0x00 a blank) in the terminal's
+// character set, `?` for a glyph it lacks, so that no byte of a file can
+// reach the terminal as a control sequence; elsewhere the bytes unchanged.
 [[nodiscard]] std::string console_text(const Console& console, std::string_view bytes);
 
 // The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "°", 0x01 "☺".

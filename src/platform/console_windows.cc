@@ -89,3 +89,42 @@ void native_raw_mode_end(const Console& console) {
 void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 
 }  // namespace tarnweld
+
+// Added with the POSIX editor's locale and signal work.
+namespace tarnweld {
+
+// The console gives keys as they come; no stop and continue, and Ctrl+C is
+// a key while raw mode lasts.
+KeyRead native_read_key(const Console& console, char& c) {
+  return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd;
+}
+
+// Typed text is taken as UTF-8, one column a character.
+CharacterScan native_scan_character(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 1;
+  if (lead >= 0xF0 && lead <= 0xF7) {
+    length = 4;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xC0 && lead <= 0xDF) {
+    length = 2;
+  }
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return {CharacterScan::kInvalid, 1};
+  }
+  if (bytes.size() < length) return {CharacterScan::kIncomplete, 0};
+  if (bytes.size() > length) return {CharacterScan::kInvalid, 1};
+  return {CharacterScan::kComplete, 1};
+}
+
+// The console's output code page is UTF-8 for the whole run (open_console).
+std::string native_glyphs(std::string_view bytes) { return cp437_glyphs(bytes); }
+
+// The line editor takes the reply whatever the output.
+bool native_terminal_edits_lines() { return false; }
+
+void native_break_watch_begin(const Console&) {}
+void native_break_watch_end(const Console&) {}
+
+}  // namespace tarnweld

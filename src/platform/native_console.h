@@ -2,6 +2,10 @@
 // console_posix.cc and console_windows.cc give them.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "platform/console.h"
 
 namespace tarnweld {
@@ -16,12 +20,50 @@ namespace tarnweld {
 void native_discard_input(const Console& console);
 
 // Keys one by one, unechoed, Ctrl+C as a key: raw mode, from begin to end.
-// The settings in force before are restored at its end, and on the way out
-// of a signal that ends the process.
+// Keys typed before it begins are kept. The settings in force before are
+// restored at its end, on the way out of every signal that ends the process
+// and before every stop; raw mode comes back when the process is continued.
 void native_raw_mode_begin(const Console& console);
 void native_raw_mode_end(const Console& console);
 
 // Waits about `millis` milliseconds.
 void native_pause(int millis);
+
+// What a wait for a key gave.
+enum class KeyRead {
+  kKey,      // a byte
+  kEnd,      // the end of the input
+  kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
+  kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
+};
+
+// One byte from the keyboard, as native_read_byte, or what ended the wait.
+[[nodiscard]] KeyRead native_read_key(const Console& console, char& c);
+
+// The first character of `bytes`, under the user's character set.
+struct CharacterScan {
+  enum Kind {
+    kIncomplete,  // more bytes may complete it
+    kInvalid,     // no character starts with these bytes
+    kControl,     // a control character: no glyph
+    kComplete,    // a character that takes all of `bytes`
+  };
+  Kind kind = kInvalid;
+  std::size_t columns = 1;  // on the screen, for kComplete
+};
+[[nodiscard]] CharacterScan native_scan_character(std::string_view bytes);
+
+// Code page 437 bytes as the glyphs the terminal's character set can show;
+// never a control character.
+[[nodiscard]] std::string native_glyphs(std::string_view bytes);
+
+// Whether the terminal's own line editing and echo can take a reply typed at
+// the keyboard while the output goes elsewhere.
+[[nodiscard]] bool native_terminal_edits_lines();
+
+// While the terminal edits the line itself: from begin to end, Ctrl+C ends a
+// wait of native_read_key with kBreak.
+void native_break_watch_begin(const Console& console);
+void native_break_watch_end(const Console& console);
 
 }  // namespace tarnweld

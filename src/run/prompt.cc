@@ -32,8 +32,8 @@ std::string ask_base_name(Console& console, OutputChannel& screen) {
   for (;;) {
     print_text(screen, kPromptText);
     flush(console.out);
-    const LineEnd end = read_reply_line(console, line);
-    if (console.input_is_terminal) {
+    const LineEnd end = read_reply_line(console, line, kPromptText);
+    if (reply_is_edited(console)) {
       // The line editor echoed what was typed, and the line end after Enter.
       screen.column += line.size();
       if (end == LineEnd::kBreak) {
@@ -43,6 +43,11 @@ std::string ask_base_name(Console& console, OutputChannel& screen) {
       if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
       screen.column = 0;
     } else {
+      // Ctrl+C at a keyboard whose terminal edits the line itself.
+      if (end == LineEnd::kBreak) {
+        write_bytes(screen, kBreakText);
+        report_break();
+      }
       if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
       write_bytes(screen, line);
       end_line(screen);

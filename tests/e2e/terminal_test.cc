@@ -1,13 +1,21 @@
 // The program at a terminal: the prompt's line editor, the break, the
-// closing prompt after a failure, the terminal's settings, and the title's
-// glyphs. Each run is under a pseudo-terminal (support/pty_run.h), whose
-// output processing turns the program's CR LF into "\r\r\n".
+// closing prompt after a failure, the terminal's settings through signals
+// and stops, characters of the user's locale, and the title's glyphs. Each
+// run is under a pseudo-terminal (support/pty_run.h), whose output
+// processing turns the program's CR LF into "\r\r\n"; where the screen
+// matters, the output is rendered by a terminal emulator
+// (support/terminal_screen.h).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +23,7 @@
 #include "run/run_sequence.h"
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
+#include "support/terminal_screen.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -27,6 +36,51 @@ const std::string kClosingText = "Hit any key to return to system";
 const std::string kRubOut = "\b \b";
 constexpr tcflag_t kLocalModes = ECHO | ICANON | ISIG | IEXTEN;
 constexpr tcflag_t kInputModes = ICRNL | IXON;
+const std::string kUtf8Locale = "C.UTF-8";
+const std::string kLatin1Locale = "de_DE.ISO-8859-1";
+
+// A Latin-1 locale, made for these tests where the system has none: the
+// directory to give as LOCPATH, or nothing where it cannot be made.
+class Latin1Locale {
+ public:
+  static const std::optional<std::filesystem::path>& path() {
+    static const Latin1Locale made;
+    return made.dir_;
+  }
+
+ private:
+  Latin1Locale() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarnweld-locales." + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command =
+        "localedef -i de_DE -f ISO-8859-1 " + (dir / kLatin1Locale).string() + " >/dev/null 2>&1";
+    (void)std::system(command.c_str());  // warnings give a status of 1 with the locale made
+    if (std::filesystem::exists(dir / kLatin1Locale / "LC_CTYPE")) {
+      dir_ = dir;
+    } else {
+      std::filesystem::remove_all(dir);
+    }
+  }
+  ~Latin1Locale() {
+    if (dir_) std::filesystem::remove_all(*dir_);
+  }
+  std::optional<std::filesystem::path> dir_;
+};
+
+// Run options for a run in `locale` (LC_ALL), the Latin-1 one from its made
+// directory.
+PtyOptions in_locale(const std::string& locale, PtyOptions options = {}) {
+  options.environment.push_back({"LC_ALL", locale});
+  if (locale == kLatin1Locale && Latin1Locale::path()) {
+    options.environment.push_back({"LOCPATH", Latin1Locale::path()->string()});
+  }
+  return options;
+}
+
+constexpr const char* kNoLatin1Locale =
+    "no de_DE.ISO-8859-1 locale could be made (localedef and the locales package's de_DE "
+    "and ISO-8859-1 sources are needed)";
 
 class TerminalTest : public ToolRunTest {
  protected:
@@ -226,18 +280,61 @@ TEST_F(TerminalTest, CtrlCAtThePromptIsABreak) {
   }
 }
 
+TEST_F(TerminalTest, KeyboardWithTheOutputRedirected) {
+  // A path of 255 bytes that names a short file.
+  std::string full;
+  while (full.size() < 252) full += "./";
+  full += "abc";
+  ASSERT_EQ(full.size(), 255u);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string reply;  // as the redirected output shows it
+    std::string file;
+  };
+  const Case cases[] = {
+      // The terminal's own erase key (DEL) edits the line.
+      {"the terminal edits the line",
+       "kseb\x7f"
+       "a\r",
+       "ksea", "ksea.sc1"},
+      {"a reply of 255 bytes is kept", full + "\r", full, "abc.sc1"},
+      {"the 256th byte is dropped", full + "d\r", full, "abc.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, {.streams = PtyStreams::kInputOnly});
+    ASSERT_TRUE(run->wait_for_redirected_output(kPrompt));
+    run->send(c.keys);
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    // The prompt and the reply, with CR LF, as for redirected input; the
+    // echo and the editing stay on the terminal.
+    const std::string shown = kPrompt + c.reply + "\r\nList of navaids from ";
+    EXPECT_EQ(run->redirected_output().substr(0, shown.size()), shown);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    expect_settings_restored(*run);
+  }
+}
+
 TEST_F(TerminalTest, BreakWithTheOutputRedirected) {
   const std::unique_ptr<PtyRun> run = start({}, {.streams = PtyStreams::kInputOnly});
-  // The prompt and the echo go to the redirected output; the keys are read
-  // from the terminal.
-  ASSERT_TRUE(run->wait_for_raw_mode());
+  // The prompt goes to the redirected output; the keys are read from the
+  // terminal, which takes Ctrl+C as an interrupt.
+  ASSERT_TRUE(run->wait_for_redirected_output(kPrompt));
+  ASSERT_TRUE(run->wait_for_handler(SIGINT));
+  EXPECT_NE(run->current_settings().c_lflag & ICANON, 0u) << "the terminal no longer edits lines";
   run->send("ab\x03");
   // No closing prompt: the run ends without a key.
   ASSERT_TRUE(run->wait_for_exit());
 
   EXPECT_EQ(run->end_signal(), 0);
   EXPECT_EQ(run->exit_status(), 130);
-  EXPECT_EQ(run->redirected_output(), kPrompt + "ab*Break*");
+  // The unfinished line never reached the program.
+  EXPECT_EQ(run->redirected_output(), kPrompt + "*Break*");
   expect_settings_restored(*run);
 }
 
@@ -333,6 +430,7 @@ TEST_F(TerminalTest, NoClosingPromptUnlessBothStreamsAreTheTerminal) {
   }
 }
 
+// In a UTF-8 locale.
 TEST_F(TerminalTest, TitleShownAsCodePage437Glyphs) {
   struct Glyph {
     unsigned char byte;
@@ -359,7 +457,7 @@ TEST_F(TerminalTest, TitleShownAsCodePage437Glyphs) {
       "List of navaids from KSEA.sc1 ( " + std::to_string(scenery.size()) + " Bytes)\r\n";
   keep_file("KSEA.sc1", scenery);
 
-  const std::unique_ptr<PtyRun> run = start({"KSEA"});
+  const std::unique_ptr<PtyRun> run = start({"KSEA"}, in_locale(kUtf8Locale));
   ASSERT_TRUE(run->wait_for_exit()) << run->output();
   EXPECT_EQ(run->exit_status(), 0);
   EXPECT_EQ(run->output(), through_terminal(first_line + ">>> " + shown_title + "\r\n\r\n" +
@@ -370,6 +468,238 @@ TEST_F(TerminalTest, TitleShownAsCodePage437Glyphs) {
   EXPECT_EQ(redirected.exit_status, 0);
   EXPECT_EQ(redirected.output, first_line + ">>> " + title_field(title) + "\r\n\r\n" +
                                    std::string(kCreditLine) + "\r\n");
+}
+
+TEST_F(TerminalTest, TitleInTheTerminalsCharacterSet) {
+  if (!Latin1Locale::path()) GTEST_SKIP() << kNoLatin1Locale;
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  // 0xBE's glyph in UTF-8 ends with 0x9B, a control sequence's start on a
+  // Latin-1 terminal: with the UTF-8 form this title clears the screen.
+  const std::string title = std::string(
+                                "\xbe"
+                                "2J\xbe"
+                                "1;1HALL CLEAR"
+                                "\xf8\x14\x15\x81\xe1\x9b\x01\x1b\x7f\xff") +
+                            '\0' + " Z";
+  ASSERT_EQ(title.size(), 30u);
+  struct Case {
+    const char* name;
+    std::string locale;
+    std::string shown;  // the title's bytes on the terminal
+  };
+  const Case cases[] = {
+      // ° ¶ § ü ß ¢ have Latin-1 forms, no-break space too; ☺ ← ⌂ have none.
+      {"Latin-1", kLatin1Locale, "?2J?1;1HALL CLEAR\xb0\xb6\xa7\xfc\xdf\xa2???\xa0  Z"},
+      {"C: ASCII only", "C", "?2J?1;1HALL CLEAR??????????  Z"},
+  };
+  const std::string scenery = scenery_bytes({.title = title});
+  keep_file("KSEA.sc1", scenery);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.shown.size(), 30u);
+
+    const std::unique_ptr<PtyRun> run = start({"KSEA"}, in_locale(c.locale));
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    const std::string first_line =
+        "List of navaids from KSEA.sc1 ( " + std::to_string(scenery.size()) + " Bytes)";
+    EXPECT_EQ(run->output(), through_terminal(first_line + "\r\n>>> " + c.shown + "\r\n\r\n" +
+                                              std::string(kCreditLine) + "\r\n"));
+    const std::size_t at = run->output().find(">>> ");
+    ASSERT_NE(at, std::string::npos);
+    for (const char byte : run->output().substr(at + 4, 30)) {
+      const auto b = static_cast<unsigned char>(byte);
+      EXPECT_FALSE(b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) << "control byte " << +b;
+    }
+    // A Latin-1 terminal, C1 controls honoured, keeps every line.
+    const TerminalScreen screen = render_screen(run->output(), "latin-1");
+    EXPECT_EQ(screen.lines[0], first_line);
+    EXPECT_EQ(screen.lines[3], kCreditLine);
+  }
+}
+
+TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  struct Case {
+    const char* name;
+    std::vector<std::string> bursts;  // written 100 ms apart
+    std::string file;                 // the scenery file the reply names
+    std::string shown;                // the prompt's line as the terminal's own tabs show it
+  };
+  const Case cases[] = {
+      {"a tab in the reply", {"a\tb\r"}, "a\tb.sc1", "a\tb"},
+      {"tabs to the tab stops", {"abc\t\td\r"}, "abc\t\td.sc1", "abc\t\td"},
+      {"leading tabs skipped as in redirected input", {"\t\tab\r"}, "ab.sc1", "\t\tab"},
+      {"Backspace removes a tab",
+       {"a\t\x7f"
+        "b\r"},
+       "ab.sc1",
+       "ab"},
+      {"Backspace removes the tab after a removal",
+       {"a\tx\x7f\x7f"
+        "b\r"},
+       "ab.sc1",
+       "ab"},
+      {"Esc clears tabs", {"a\t\tb", "\x1b", "c\r"}, "c.sc1", "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({});
+    await_prompt(*run);
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
+      run->send(c.bursts[i]);
+    }
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    const TerminalScreen screen = render_screen(run->output(), "utf-8");
+    EXPECT_EQ(screen.lines[0], render_screen(kPrompt + c.shown, "utf-8").lines[0]);
+  }
+}
+
+TEST_F(TerminalTest, CharactersAndColumnsFollowTheLocale) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  struct Case {
+    const char* name;
+    std::string locale;
+    std::string encoding;  // the terminal's
+    std::vector<std::string> bursts;
+    std::string reply;  // the scenery file's base name
+    std::string shown;  // after the prompt, in UTF-8
+  };
+  const Case cases[] = {
+      // Double-width characters take two columns; a removal erases both.
+      {"wide, Backspace", kUtf8Locale, "utf-8", {"日本\x7fX\r"}, "日X", "日X"},
+      {"wide, two removals", kUtf8Locale, "utf-8", {"a日本\b\bb\r"}, "ab", "ab"},
+      {"wide, Esc", kUtf8Locale, "utf-8", {"日本a", "\x1b", "b\r"}, "b", "b"},
+      {"two-byte character, one column", kUtf8Locale, "utf-8", {"k\u00e9\x7fs\r"}, "ks", "ks"},
+      {"Latin-1: one byte a character", kLatin1Locale, "latin-1", {"k\xb0s\r"}, "k\xb0s", "k°s"},
+      {"Latin-1: Backspace removes one byte",
+       kLatin1Locale,
+       "latin-1",
+       {"k\xb0\x7fs\r"},
+       "ks",
+       "ks"},
+      {"Latin-1: Esc", kLatin1Locale, "latin-1", {"\xe4\xf6\xfc", "\x1b", "x\r"}, "x", "x"},
+      // The C locale knows no character beyond ASCII: each byte is one.
+      {"C: each byte a character", "C", "latin-1", {"k\xc3\xa9\x7f\x7fs\r"}, "ks", "ks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.locale == kLatin1Locale && !Latin1Locale::path()) {
+      std::cout << "skipped: " << kNoLatin1Locale << "\n";
+      continue;
+    }
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, in_locale(c.locale));
+    await_prompt(*run);
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
+      run->send(c.bursts[i]);
+    }
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+    const TerminalScreen screen = render_screen(run->output(), c.encoding);
+    EXPECT_EQ(screen.lines[0], kPrompt + c.shown);
+  }
+}
+
+TEST_F(TerminalTest, TypeAheadIsKept) {
+  // Keys typed while the program is still starting (here: while a shell
+  // sleeps before it) wait in the terminal's buffer and make the reply.
+  const std::unique_ptr<PtyRun> run = std::make_unique<PtyRun>(
+      "/bin/sh", dir(),
+      std::vector<std::string>{"-c", "sleep 0.5; exec \"$0\"", TARNWELD_EXECUTABLE});
+  run->send("ksea\r");
+  ASSERT_TRUE(run->wait_for_exit(milliseconds(5000))) << "the keys were lost: " << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+  // The terminal echoed the keys as they came, and the editor shows the reply.
+  EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
+}
+
+TEST_F(TerminalTest, StopAndContinueAtThePrompt) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::unique_ptr<PtyRun> run = start({}, {.job_control = true});
+  await_prompt(*run);
+  run->send("ab");
+  ASSERT_TRUE(run->wait_for_output(kPrompt + "ab"));
+
+  run->signal(SIGTSTP);
+  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+  // Stopped, the terminal is as the program found it.
+  expect_settings_restored(*run);
+
+  const std::size_t before = run->output().size();
+  run->signal(SIGCONT);
+  ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
+  // The prompt and the typed text again, from the line's start.
+  ASSERT_TRUE(run->wait_for_output("\r" + kPrompt + "ab", before)) << run->output();
+  // The editor goes on: typing, removal, and Ctrl+C as a break.
+  run->send("cx\x7f\x03");
+  answer_closing_prompt(*run);
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->end_signal(), 0);
+  EXPECT_EQ(run->exit_status(), 130);
+  const TerminalScreen screen = render_screen(run->output(), "utf-8");
+  EXPECT_EQ(screen.lines[0], kPrompt + "abc*Break*");
+  EXPECT_EQ(screen.lines[1], kClosingText);
+  expect_settings_restored(*run);
+}
+
+TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
+  const std::unique_ptr<PtyRun> run = start({"nodir/x"}, {.job_control = true});
+  ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
+  ASSERT_TRUE(run->wait_for_raw_mode());
+
+  run->signal(SIGTSTP);
+  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+  expect_settings_restored(*run);
+
+  const std::size_t before = run->output().size();
+  run->signal(SIGCONT);
+  ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
+  ASSERT_TRUE(run->wait_for_output("\r" + kClosingText, before)) << run->output();
+  answer_closing_prompt(*run);
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 76);
+  expect_settings_restored(*run);
+}
+
+TEST_F(TerminalTest, EverySignalThatEndsTheRunGivesBackTheTerminal) {
+  const int signals[] = {SIGHUP,  SIGINT,    SIGQUIT,  SIGTERM,      SIGALRM, SIGUSR1,
+                         SIGUSR2, SIGVTALRM, SIGPROF,  SIGXCPU,      SIGIO,   SIGPWR,
+                         SIGSYS,  SIGABRT,   SIGRTMIN, SIGRTMIN + 3, SIGRTMAX};
+  for (const bool at_closing_prompt : {false, true}) {
+    for (const int signal_number : signals) {
+      SCOPED_TRACE(std::string(at_closing_prompt ? "at the closing prompt: " : "at the prompt: ") +
+                   "signal " + std::to_string(signal_number));
+      clear_dir();
+
+      const std::unique_ptr<PtyRun> run = start(
+          at_closing_prompt ? std::vector<std::string>{"nodir/x"} : std::vector<std::string>{},
+          {.limits = {{RLIMIT_CORE, 0}}});
+      ASSERT_TRUE(run->wait_for_output(at_closing_prompt ? kClosingText : kPrompt))
+          << run->output();
+      ASSERT_TRUE(run->wait_for_raw_mode());
+      run->signal(signal_number);
+      ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+      EXPECT_EQ(run->end_signal(), signal_number);
+      expect_settings_restored(*run);
+    }
+  }
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+extern char** environ;
 
 namespace tarnweld::support {
 namespace {
@@ -48,6 +52,50 @@ int millis_left(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// The program's environment: the inherited one with `variables` set over it.
+std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>& variables) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(variables.begin(), variables.end(),
+                                      [&](const EnvironmentVariable& v) { return v.name == name; });
+    if (!replaced) entries.emplace_back(text);
+  }
+  for (const EnvironmentVariable& v : variables) entries.push_back(v.name + "=" + v.value);
+  return entries;
+}
+
+// The parent of a job: waits for the program and ends as it did, so that
+// its own end tells the program's.
+[[noreturn]] void end_as_the_job_did(pid_t program) {
+  int status = 0;
+  while (::waitpid(program, &status, 0) < 0) {
+    if (errno != EINTR) ::_exit(kExecFailedStatus);
+  }
+  if (WIFSIGNALED(status)) {
+    const int signal_number = WTERMSIG(status);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::signal(signal_number, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    ::kill(::getpid(), signal_number);
+    ::_exit(128 + signal_number);
+  }
+  ::_exit(WEXITSTATUS(status));
+}
+
+// A line of /proc/PID/status or the state letter of /proc/PID/stat.
+std::string proc_text(pid_t pid, const char* file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -87,6 +135,17 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   const int input_fd = input != nullptr ? fileno(input) : -1;
   const int output_fd = redirected_out_ != nullptr ? fileno(redirected_out_) : -1;
   const int error_fd = fileno(redirected_err_);
+  std::vector<std::string> environment = environment_with(options.environment);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  // As a job: the program's pid to us, and to the program the word that it
+  // is the terminal's foreground.
+  int pid_pipe[2] = {-1, -1};
+  int go_pipe[2] = {-1, -1};
+  if (options.job_control && (::pipe(pid_pipe) != 0 || ::pipe(go_pipe) != 0)) {
+    throw std::runtime_error("pipe failed");
+  }
 
   winsize size{};
   size.ws_row = kRows;
@@ -111,6 +170,23 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   } else {
     ::close(slave);
   }
+  if (pid_ == 0 && options.job_control) {
+    const pid_t job = ::fork();
+    if (job < 0) ::_exit(kExecFailedStatus);
+    if (job > 0) {
+      ::setpgid(job, job);
+      ::signal(SIGTTOU, SIG_IGN);
+      if (::tcsetpgrp(STDIN_FILENO, job) != 0) ::_exit(kExecFailedStatus);
+      (void)!::write(go_pipe[1], "g", 1);
+      (void)!::write(pid_pipe[1], &job, sizeof job);
+      ::close_range(STDERR_FILENO + 1, ~0U, 0);
+      end_as_the_job_did(job);
+    }
+    ::setpgid(0, 0);
+    char go = 0;
+    while (::read(go_pipe[0], &go, 1) < 0 && errno == EINTR) {
+    }
+  }
   if (pid_ == 0) {
     if ((input_fd >= 0 && ::dup2(input_fd, STDIN_FILENO) < 0) ||
         (output_fd >= 0 && ::dup2(output_fd, STDOUT_FILENO) < 0) ||
@@ -125,10 +201,27 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
       const rlimit value{limit.value, limit.value};
       if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(kExecFailedStatus);
   }
   if (input != nullptr) std::fclose(input);
+  program_pid_ = pid_;
+  if (options.job_control) {
+    ::close(pid_pipe[1]);
+    ::close(go_pipe[0]);
+    ::close(go_pipe[1]);
+    pid_t job = -1;
+    ssize_t got;
+    do {
+      got = ::read(pid_pipe[0], &job, sizeof job);
+    } while (got < 0 && errno == EINTR);
+    ::close(pid_pipe[0]);
+    if (got != sizeof job) {
+      stop();
+      throw std::runtime_error("the job did not start");
+    }
+    program_pid_ = job;
+  }
 }
 
 PtyRun::~PtyRun() {
@@ -140,6 +233,7 @@ PtyRun::~PtyRun() {
 
 void PtyRun::stop() {
   if (pid_ <= 0 || exited_) return;
+  if (program_pid_ > 0 && program_pid_ != pid_) ::kill(program_pid_, SIGKILL);
   ::kill(pid_, SIGKILL);
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -255,6 +349,42 @@ bool PtyRun::still_running_after(std::chrono::milliseconds period) {
   }
   return !try_reap();
 }
+
+bool PtyRun::wait_for_redirected_output(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (redirected_output().find(text) != std::string::npos) return true;
+    if (Clock::now() >= deadline || terminal_ended_) return false;
+    (void)pump(kPollMillis);
+  }
+}
+
+bool PtyRun::wait_for_handler(int signal_number, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::string status = proc_text(program_pid_, "status");
+    const std::size_t at = status.find("SigCgt:");
+    if (at != std::string::npos) {
+      const unsigned long long caught = std::stoull(status.substr(at + 7), nullptr, 16);
+      if (((caught >> (signal_number - 1)) & 1U) != 0) return true;
+    }
+    if (Clock::now() >= deadline || terminal_ended_) return false;
+    (void)pump(kPollMillis);
+  }
+}
+
+bool PtyRun::wait_until_stopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const std::string stat = proc_text(program_pid_, "stat");
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end != std::string::npos && stat.compare(name_end, 4, ") T ") == 0) return true;
+    if (Clock::now() >= deadline || terminal_ended_) return false;
+    (void)pump(kPollMillis);
+  }
+}
+
+void PtyRun::signal(int signal_number) const { ::kill(program_pid_, signal_number); }
 
 std::string PtyRun::redirected_output() const { return file_contents(redirected_out_); }
 

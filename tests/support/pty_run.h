@@ -14,7 +14,12 @@
 // (`through_terminal` gives that form of a text). Either standard stream can
 // be redirected instead, the input from given bytes, the output into a file;
 // the standard error always goes into a file. The program gets no other open
-// descriptor than those three, and resource limits can be set for it.
+// descriptor than those three, and resource limits and variables of its
+// environment can be set for it. As a shell's job (`job_control`), the
+// program runs in a process group of its own, the terminal's foreground,
+// below a parent that waits for it: a stop signal then stops it, as at a
+// shell, where the stop of a process that leads the terminal's session
+// alone would be discarded.
 #pragma once
 
 #include <sys/resource.h>
@@ -40,10 +45,18 @@ struct ResourceLimit {
   rlim_t value;
 };
 
+// A variable of the program's environment, set over the one inherited.
+struct EnvironmentVariable {
+  std::string name;
+  std::string value;
+};
+
 struct PtyOptions {
   PtyStreams streams = PtyStreams::kBoth;
   std::string input = {};  // the redirected standard input, for kOutputOnly
   std::vector<ResourceLimit> limits = {};
+  std::vector<EnvironmentVariable> environment = {};
+  bool job_control = false;
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
@@ -78,6 +91,17 @@ class PtyRun {
   [[nodiscard]] bool wait_for_exit(std::chrono::milliseconds timeout = kPtyTimeout);
   // Whether the program still runs after watching it for `period`.
   [[nodiscard]] bool still_running_after(std::chrono::milliseconds period);
+  // Waits until the redirected standard output (kInputOnly) holds `text`.
+  [[nodiscard]] bool wait_for_redirected_output(std::string_view text,
+                                                std::chrono::milliseconds timeout = kPtyTimeout);
+  // Waits until the program has a handler for `signal_number`.
+  [[nodiscard]] bool wait_for_handler(int signal_number,
+                                      std::chrono::milliseconds timeout = kPtyTimeout);
+  // Waits until the program is stopped.
+  [[nodiscard]] bool wait_until_stopped(std::chrono::milliseconds timeout = kPtyTimeout);
+
+  // Sends a signal to the program.
+  void signal(int signal_number) const;
 
   // Everything the terminal has shown so far.
   [[nodiscard]] const std::string& output() const { return output_; }
@@ -103,7 +127,8 @@ class PtyRun {
   bool try_reap();
   void stop();
 
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;          // the child: the program, or its parent as a job's
+  pid_t program_pid_ = -1;  // the program
   int master_ = -1;
   bool terminal_ended_ = false;
   bool exited_ = false;

@@ -1,0 +1,56 @@
+// The prompt's reply from redirected input keeps at most 255 bytes of its
+// line: the 255th is taken, the 256th and on are read and dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/tool_run.h"
+
+namespace tarnweld::support {
+namespace {
+
+class RedirectedReplyTest : public ToolRunTest {
+ protected:
+  RedirectedReplyTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+};
+
+const std::string kPrompt = "Scenery to decode (no .SC1 !)";
+
+TEST_F(RedirectedReplyTest, ReplyKeeps255Bytes) {
+  // A path of 255 bytes whose last bytes name the file: each byte kept or
+  // dropped shows in the name of the scenery file the run creates.
+  std::string full;
+  while (full.size() < 252) full += "./";
+  full += "abc";
+  ASSERT_EQ(full.size(), 255u);
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"254 bytes", full.substr(0, 254) + "\n", "ab.sc1"},
+      {"255 bytes: the last one kept", full + "\n", "abc.sc1"},
+      {"256 bytes: the last one dropped", full + "d\n", "abc.sc1"},
+      {"a carriage return past the limit", full + "\r\n", "abc.sc1"},
+      {"a long line dropped to its end", full + std::string(1000, 'x') + "\n", "abc.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const ToolResult result = run({}, c.input);
+
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    // The reply is echoed as it was kept.
+    const std::string kept = c.input.substr(0, std::min<std::size_t>(c.input.find('\n'), 255));
+    const std::string echo = kPrompt + kept + "\r\nList of navaids from ";
+    EXPECT_EQ(result.output.substr(0, echo.size()), echo);
+  }
+}
+
+}  // namespace
+}  // namespace tarnweld::support
