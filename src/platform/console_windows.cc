@@ -16,6 +16,8 @@
 // console's mode, and the default handler ends the process with status 0.
 // While raw mode lasts, a handler takes that event and puts the key 0x03 into
 // the console's input, so the line editor sees a break however it came.
+// Ctrl+Break, a control event on every console, is a break there the same
+// way. Outside raw mode the events keep the system's default.
 
 namespace tarnweld {
 namespace {
