@@ -1,11 +1,23 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
+
 #include "platform/console.h"
 #include "platform/native_console.h"
 
 // The console on Windows, through the console API. A stream that is not a
 // console is redirected.
+//
+// In raw mode the console's processed input is off, so a Windows console
+// hands Ctrl+C to the reader as the key 0x03. A console that is a POSIX
+// terminal under Wine does not: the terminal itself turns Ctrl+C into a
+// signal, which reaches the process as a console control event whatever the
+// console's mode, and the default handler ends the process with status 0.
+// While raw mode lasts, a handler takes that event and puts the key 0x03 into
+// the console's input, so the line editor sees a break however it came.
+// Ctrl+Break, a control event on every console, is a break there the same
+// way. Outside raw mode the events keep the system's default.
 
 namespace tarnweld {
 namespace {
@@ -27,6 +39,25 @@ struct SavedConsole {
 };
 SavedConsole saved_console;
 
+// The console input while raw mode lasts, for the control handler, which
+// runs on a thread of its own; null outside raw mode.
+std::atomic<HANDLE> raw_input{nullptr};
+
+BOOL WINAPI break_as_key(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  const HANDLE input = raw_input.load();
+  if (input == nullptr) return FALSE;  // not at a prompt: the system's default
+  INPUT_RECORD key{};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent.bKeyDown = TRUE;
+  key.Event.KeyEvent.wRepeatCount = 1;
+  key.Event.KeyEvent.wVirtualKeyCode = 'C';
+  key.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+  key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  DWORD written = 0;
+  return ::WriteConsoleInputW(input, &key, 1, &written);
+}
+
 }  // namespace
 
 Console open_console() {
@@ -38,6 +69,7 @@ Console open_console() {
   console.input_is_terminal = is_console(input);
   console.output_is_terminal = is_console(output);
   console.out = standard_output();
+  if (console.input_is_terminal) ::SetConsoleCtrlHandler(break_as_key, TRUE);
   if (console.output_is_terminal) {
     // The title's code page 437 glyphs reach the console as UTF-8.
     saved_console.output_code_page = ::GetConsoleOutputCP();
@@ -73,14 +105,16 @@ void native_discard_input(const Console& console) {
 void native_raw_mode_begin(const Console& console) {
   const HANDLE input = as_handle(console.input_fd);
   if (!::GetConsoleMode(input, &saved_console.input_mode)) return;
-  const DWORD raw = saved_console.input_mode &
-                    ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                        ENABLE_PROCESSED_INPUT);
+  const DWORD raw =
+      saved_console.input_mode &
+      ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   saved_console.raw = ::SetConsoleMode(input, raw) != 0;
+  if (saved_console.raw) raw_input.store(input);
 }
 
 void native_raw_mode_end(const Console& console) {
   if (saved_console.raw) {
+    raw_input.store(nullptr);
     ::SetConsoleMode(as_handle(console.input_fd), saved_console.input_mode);
     saved_console.raw = false;
   }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 
 #include "platform/file_names.h"
 #include "platform/files.h"
@@ -59,12 +61,12 @@ struct HardwareRow {
 };
 constexpr std::array kHardwareTable{
     HardwareRow{ERROR_WRITE_PROTECT, kPermissionDenied},
-    HardwareRow{ERROR_BAD_UNIT, 68},            // "Device unavailable"
-    HardwareRow{ERROR_NOT_READY, 71},           // "Disk not ready"
-    HardwareRow{ERROR_WRONG_DISK, 72},          // "Disk-media error"
+    HardwareRow{ERROR_BAD_UNIT, 68},    // "Device unavailable"
+    HardwareRow{ERROR_NOT_READY, 71},   // "Disk not ready"
+    HardwareRow{ERROR_WRONG_DISK, 72},  // "Disk-media error"
     HardwareRow{ERROR_NOT_DOS_DISK, 72},
-    HardwareRow{ERROR_WRITE_FAULT, 25},         // "Device fault"
-    HardwareRow{ERROR_OUT_OF_PAPER, 27},        // "Out of paper"
+    HardwareRow{ERROR_WRITE_FAULT, 25},   // "Device fault"
+    HardwareRow{ERROR_OUT_OF_PAPER, 27},  // "Out of paper"
     HardwareRow{ERROR_READ_FAULT, kDeviceIoError},
     HardwareRow{ERROR_GEN_FAILURE, kDeviceIoError},
     HardwareRow{ERROR_CRC, kDeviceIoError},
@@ -79,6 +81,51 @@ NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(ha
 [[noreturn]] void raise_file_error(FileOp op, FileRole role, DWORD err,
                                    Site where = Site::current()) {
   raise_error(file_error_number(op, role, static_cast<int>(err)), where);
+}
+
+bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Raises 64, "Bad file name", for a name Windows gives no file: one with a
+// colon anywhere but behind a drive letter at its start (a colon would name
+// a stream of a file), or with a wildcard; and 76, "Path not found", for a
+// drive letter no drive has. Windows refuses these itself; Wine, whose files
+// are POSIX files, would make a file of such a name, or report a missing
+// drive as a missing file.
+void raise_if_bad_windows_name(const std::string& name, const Site& where) {
+  const bool drive = name.size() >= 2 && name[1] == ':' && is_drive_letter(name[0]);
+  const std::size_t colon = name.find(':', drive ? 2 : 0);
+  if (colon != std::string::npos || name.find_first_of("?*") != std::string::npos) {
+    raise_error(kBadFileName, where);
+  }
+  if (drive) {
+    const char root[] = {name[0], ':', '\\', '\0'};
+    if (::GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR) raise_error(kPathNotFound, where);
+  }
+}
+
+// Whether a character device is the null device, which reads as an empty
+// file. The device's type is asked of the system, whatever name reached it.
+bool is_null_device(HANDLE handle) {
+  struct DeviceInformation {
+    ULONG device_type;
+    ULONG characteristics;
+  };
+  struct StatusBlock {
+    LONG_PTR status;
+    ULONG_PTR information;
+  };
+  using QueryVolume = LONG(WINAPI*)(HANDLE, StatusBlock*, void*, ULONG, int);
+  constexpr int kFileFsDeviceInformation = 4;
+  constexpr ULONG kFileDeviceNull = 0x15;
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  if (ntdll == nullptr) return false;
+  const FARPROC found = ::GetProcAddress(ntdll, "NtQueryVolumeInformationFile");
+  if (found == nullptr) return false;
+  const auto query = reinterpret_cast<QueryVolume>(reinterpret_cast<void (*)()>(found));
+  StatusBlock status{};
+  DeviceInformation device{};
+  return query(handle, &status, &device, sizeof device, kFileFsDeviceInformation) >= 0 &&
+         device.device_type == kFileDeviceNull;
 }
 
 }  // namespace
@@ -101,21 +148,42 @@ int file_error_number(FileOp op, FileRole role, int err) {
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-NativeHandle native_open(const std::string& name, FileRole role,
-                         [[maybe_unused]] const FileIdentity& scenery_file, const Site& where) {
+NativeHandle native_open(const std::string& name, FileRole role, const FileIdentity& scenery_file,
+                         const Site& where) {
   raise_if_bad_name(name, where);
+  raise_if_bad_windows_name(name, where);
   const bool scenery = role == FileRole::kScenery;
   // The scenery file is only read; others may read it meanwhile, and may
-  // read an output while it is written.
-  const HANDLE handle = ::CreateFileA(
-      name.c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
-      scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
-      scenery ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
-  return as_native(handle);
+  // read an output while it is written. An output is opened without
+  // emptying it, so that a file that is the scenery itself, or one another
+  // run writes (a sharing violation), is refused before anything of it
+  // changes; only then is it emptied.
+  const HANDLE handle =
+      ::CreateFileA(name.c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
+                    scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+  }
+  if (scenery) return as_native(handle);
+  FileHandle output(as_native(handle));  // closed on the way out of a refusal
+  if (scenery_file.same_file(native_identity(output.native))) {
+    raise_error(kPathFileAccessError, where);
+  }
+  if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
+    raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+  }
+  return std::exchange(output.native, kNoHandle);
 }
 
-FileIdentity native_identity(NativeHandle) { return FileIdentity{}; }
+FileIdentity native_identity(NativeHandle handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(as_handle(handle), &info)) return FileIdentity{};
+  return FileIdentity{
+      .volume = info.dwVolumeSerialNumber,
+      .index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+      .known = true};
+}
 
 bool native_is_character_device(NativeHandle handle) {
   return ::GetFileType(as_handle(handle)) == FILE_TYPE_CHAR;
@@ -147,15 +215,23 @@ InputFile open_scenery_file(const std::string& name, Site where) {
 }
 
 std::uint64_t file_length(const InputFile& file) {
+  if (file.character_device) return 0;  // a device has no length
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(as_handle(file.handle.native), &size)) {
-    if (file.character_device) return 0;
     raise_file_error(FileOp::kRead, FileRole::kScenery, ::GetLastError());
   }
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (file.character_device) {
+    // A device other than the null device (a serial port, a printer, the
+    // console) gives no bytes at offsets, and a read could wait on it for
+    // ever: it fails at once. The null device reads as an empty file.
+    if (!is_null_device(as_handle(file.handle.native))) raise_error(kDeviceIoError);
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    return;
+  }
   std::size_t done = 0;
   while (done < out.size()) {
     OVERLAPPED at{};

@@ -1,0 +1,239 @@
+// The Windows build's console driven for real: tarnweld.exe under Wine on a
+// pseudo-terminal, typed at as a user would. Wine's console host draws the
+// screen itself (its own cursor movements and erasures in place of the
+// program's "\b \b"), so what the program showed is read as screen lines
+// through a small terminal model, not as bytes.
+//
+// Wine's console host reads a lone Esc byte from the terminal as the start
+// of an Alt key and waits for the byte behind it; the Esc key reaches the
+// program only as two Esc bytes, which is how these tests type it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pty_run.h"
+#include "support/tool_run.h"
+
+namespace tarnweld::support {
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kPrompt = "Scenery to decode (no .SC1 !)";
+const std::string kClosingText = "Hit any key to return to system";
+const std::string kEsc = "\x1b\x1b";
+// Wine takes a few seconds to start a program on a busy machine.
+constexpr milliseconds kStartTimeout{60'000};
+// Keys are sent this long after the prompt shows, when the line editor has
+// put the console into raw mode: a Ctrl+C before that is no break.
+constexpr milliseconds kSettle{700};
+
+// The lines a terminal shows once `bytes` were written to it: printable
+// characters (a UTF-8 sequence is one cell) overwrite the cell under the
+// cursor, CR, LF and BS move it, and of the control sequences Wine's console
+// host writes, cursor moves (CSI A, B, C, D, H) and erasure to the line's end
+// (CSI K) act; cursor visibility (CSI ? 25 h/l) and colours (CSI m) show
+// nothing. Any other sequence is reported in `unknown`. Trailing blanks are
+// dropped.
+std::vector<std::string> screen_lines(const std::string& bytes, std::string& unknown) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::size_t row = 0;
+  std::size_t col = 0;
+  const auto at_row = [&]() -> std::vector<std::string>& {
+    if (rows.size() <= row) rows.resize(row + 1);
+    return rows[row];
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+      if (end == bytes.size()) break;
+      const std::string params = bytes.substr(i + 2, end - i - 2);
+      const char final_byte = bytes[end];
+      const std::size_t n = params.empty() ? 1 : std::strtoul(params.c_str(), nullptr, 10);
+      if (final_byte == 'D') {
+        col = col > n ? col - n : 0;
+      } else if (final_byte == 'C') {
+        col += n;
+      } else if (final_byte == 'A') {
+        row = row > n ? row - n : 0;
+      } else if (final_byte == 'B') {
+        row += n;
+      } else if (final_byte == 'H') {
+        const std::size_t semicolon = params.find(';');
+        row = params.empty() ? 0 : std::strtoul(params.c_str(), nullptr, 10) - 1;
+        col = semicolon == std::string::npos
+                  ? 0
+                  : std::strtoul(params.c_str() + semicolon + 1, nullptr, 10) - 1;
+      } else if (final_byte == 'K' && params.empty()) {
+        if (at_row().size() > col) at_row().resize(col);
+      } else if (!((final_byte == 'h' || final_byte == 'l') && params == "?25") &&
+                 final_byte != 'm') {
+        unknown += "ESC[" + params + final_byte + " ";
+      }
+      i = end;
+    } else if (c == '\n') {
+      ++row;
+    } else if (c == '\r') {
+      col = 0;
+    } else if (c == '\b') {
+      if (col > 0) --col;
+    } else if ((c & 0xC0) == 0x80) {
+      if (col > 0 && at_row().size() >= col) at_row()[col - 1] += static_cast<char>(c);
+    } else if (c >= 0x20) {
+      std::vector<std::string>& line = at_row();
+      if (line.size() <= col) line.resize(col + 1, " ");
+      line[col++] = std::string(1, static_cast<char>(c));
+    } else if (c != 0x07) {
+      unknown += "control " + std::to_string(c) + " ";
+    }
+  }
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& cells : rows) {
+    std::string line;
+    for (const std::string& cell : cells) line += cell;
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class WindowsConsoleTest : public ToolRunTest {
+ protected:
+  WindowsConsoleTest() : ToolRunTest(TARNWELD_WINE_RUNNER) {}
+
+  void SetUp() override {
+    const char* exe = std::getenv("TARNWELD_WINDOWS_EXE");
+    if (exe == nullptr || *exe == '\0') {
+      GTEST_SKIP() << "TARNWELD_WINDOWS_EXE names no Windows build to run under Wine";
+    }
+  }
+
+  [[nodiscard]] std::unique_ptr<PtyRun> start(const std::vector<std::string>& arguments) const {
+    return std::make_unique<PtyRun>(TARNWELD_WINE_RUNNER, dir(), arguments);
+  }
+
+  static void await_prompt(PtyRun& run) {
+    ASSERT_TRUE(run.wait_for_output(kPrompt, 0, kStartTimeout)) << run.output();
+    std::this_thread::sleep_for(kSettle);
+  }
+
+  // Answers the closing prompt with `key` once it shows. A key sent within
+  // its pause is dropped with the keyboard buffer, so the key is sent again
+  // while the program still waits.
+  static void answer_closing_prompt(PtyRun& run, const std::string& key = "x") {
+    ASSERT_TRUE(run.wait_for_output(kClosingText, 0, kStartTimeout)) << run.output();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::this_thread::sleep_for(kSettle);
+      run.send(key);
+      if (!run.still_running_after(milliseconds(1500))) return;
+    }
+    FAIL() << "the closing prompt took no key: " << run.output();
+  }
+
+  // The screen lines the run showed, checked to hold no sequence the model
+  // does not know.
+  static std::vector<std::string> shown(const PtyRun& run) {
+    std::string unknown;
+    std::vector<std::string> lines = screen_lines(run.output(), unknown);
+    EXPECT_EQ(unknown, "") << "sequences the terminal model does not know";
+    return lines;
+  }
+};
+
+TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> bursts;  // written 300 ms apart
+    std::string base_name;
+  };
+  const Case cases[] = {
+      {"typed and ended with Enter", {"abc\r"}, "abc"},
+      {"Backspace removes the last character", {"abx\bc\r"}, "abc"},
+      {"Delete removes the last character", {"abx\x7f", "c\r"}, "abc"},
+      {"removals past the start", {"a\b\b\x7f", "abc\r"}, "abc"},
+      {"Esc clears the line", {"xyz", kEsc, "abc\r"}, "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({});
+    await_prompt(*run);
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(milliseconds(300));
+      run->send(c.bursts[i]);
+    }
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    // The reply names the scenery file, which the run creates empty.
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.base_name + ".sc1"});
+    const std::vector<std::string> lines = shown(*run);
+    ASSERT_GE(lines.size(), 2u) << run->output();
+    EXPECT_EQ(lines[0], kPrompt + c.base_name);
+    EXPECT_EQ(lines[1], "List of navaids from " + c.base_name + ".sc1 ( 0 Bytes)");
+  }
+}
+
+TEST_F(WindowsConsoleTest, CtrlCAtThePromptIsABreak) {
+  struct Case {
+    const char* name;
+    std::string typed;
+  };
+  const Case cases[] = {{"behind typed text", "ab"}, {"on an empty line", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({});
+    await_prompt(*run);
+    run->send(c.typed);
+    std::this_thread::sleep_for(milliseconds(300));
+    run->send("\x03");
+    answer_closing_prompt(*run);
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 130);
+    // "*Break*" right behind the typed text, then the closing prompt.
+    const std::vector<std::string> lines = shown(*run);
+    ASSERT_GE(lines.size(), 2u) << run->output();
+    EXPECT_EQ(lines[0], kPrompt + c.typed + "*Break*");
+    EXPECT_EQ(lines[1], kClosingText);
+    EXPECT_EQ(file_names(), std::vector<std::string>{}) << "no file is open at the prompt";
+  }
+}
+
+TEST_F(WindowsConsoleTest, ClosingPromptFollowsAFailure) {
+  struct Case {
+    const char* name;
+    std::string key;  // the key that answers the closing prompt
+  };
+  // Ctrl+C there is a key as any other: the run ends with the failure's status.
+  const Case cases[] = {{"answered with a letter", "x"}, {"answered with Ctrl+C", "\x03"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({"nodir/x"});
+    answer_closing_prompt(*run, c.key);
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 76);
+    std::vector<std::string> lines = shown(*run);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    ASSERT_GE(lines.size(), 2u) << run->output();
+    EXPECT_EQ(lines.back(), kClosingText);
+    const std::string& report = lines[lines.size() - 3];
+    EXPECT_TRUE(IsFailureReport("\r\n" + report + "\r\n", "Path not found")) << run->output();
+  }
+}
+
+}  // namespace
+}  // namespace tarnweld::support
