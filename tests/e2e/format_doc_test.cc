@@ -123,10 +123,16 @@ TEST_F(FormatDocTest, EveryExampleIsWhatTheToolMakesOfItsBytes) {
     const std::vector<std::string> listing = crlf_lines(file_bytes("KSEA.nav"));
 
     if (whole_file) {
-      ASSERT_GE(listing.size(), example.lines.size());
+      // The heading's first lines as shown; the section is the NDB example's
+      // record, so the last line is that example's.
+      ASSERT_EQ(listing.size(), 13u);
+      ASSERT_LE(example.lines.size(), 12u);
       for (std::size_t k = 0; k < example.lines.size(); ++k) {
         EXPECT_EQ(without_trailing_blanks(listing[k]), example.lines[k])
             << "listing line " << k + 1;
+      }
+      if (examples.contains("ndb")) {
+        EXPECT_EQ(without_trailing_blanks(listing[12]), examples.at("ndb").lines.at(0));
       }
     } else if (name.ends_with(" planner")) {
       ASSERT_EQ(example.lines.size(), 1u);
