@@ -69,7 +69,9 @@ struct InputFile {
 
 // Opens `name` for reading, creating it empty when it does not exist. The file
 // is never written, so no write right is asked for: a read-only file is read
-// as any other. Names are found ignoring case (file_names.h).
+// as any other. Names are found ignoring case (file_names.h). The opening
+// never waits: a file that cannot be read at byte offsets (a FIFO, a socket)
+// is refused with 75.
 [[nodiscard]] InputFile open_scenery_file(const std::string& name, Site where = Site::current());
 
 // The file's length in bytes.
@@ -99,7 +101,8 @@ inline constexpr std::size_t kOutputBufferSize = 16384;
 // Creates `name`, or empties it when it exists, for writing. An existing file
 // whose name matches ignoring case is the one replaced (file_names.h). A file
 // that is the scenery file itself (`scenery`) is refused with 75 before
-// anything of it is changed: the scenery file is only ever read.
+// anything of it is changed: the scenery file is only ever read. A file that
+// another run is writing is refused with 70 and left as it is.
 [[nodiscard]] OutputFile create_output_file(const std::string& name, FileRole role,
                                             const FileIdentity& scenery,
                                             Site where = Site::current());

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ constexpr std::array kErrnoTable{
     ErrnoRow{FileOp::kOpen, ETXTBSY, kPermissionDenied},  // in use: sharing
     ErrnoRow{FileOp::kOpen, EROFS, kPermissionDenied, false, true},
     ErrnoRow{FileOp::kOpen, EROFS, kPathFileAccessError},  // cannot create
-    ErrnoRow{FileOp::kOpen, ENOSPC, kTooManyFiles},  // no room for the entry
+    ErrnoRow{FileOp::kOpen, ENOSPC, kTooManyFiles},        // no room for the entry
     ErrnoRow{FileOp::kOpen, EDQUOT, kTooManyFiles},
     ErrnoRow{FileOp::kOpen, ENAMETOOLONG, kBadFileName},
     ErrnoRow{FileOp::kOpen, EILSEQ, kBadFileName},
@@ -64,9 +65,7 @@ constexpr std::array kErrnoTable{
     ErrnoRow{FileOp::kClose, EIO, kDeviceIoError},
 };
 
-bool is_output(FileRole role) {
-  return role == FileRole::kPlanner || role == FileRole::kListing;
-}
+bool is_output(FileRole role) { return role == FileRole::kPlanner || role == FileRole::kListing; }
 
 [[noreturn]] void raise_file_error(FileOp op, FileRole role, int err,
                                    Site where = Site::current()) {
@@ -90,20 +89,94 @@ int file_error_number(FileOp op, FileRole role, int err) {
   return kPathFileAccessError;
 }
 
-NativeHandle native_open(const std::string& name, FileRole role,
-                         [[maybe_unused]] const FileIdentity& scenery, const Site& where) {
-  raise_if_bad_name(name, where);
-  const int flags = role == FileRole::kScenery ? O_RDONLY | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC;
-  const std::string found = find_case_insensitive(name);
+namespace {
+
+FileIdentity identity_of(const struct stat& info) {
+  return FileIdentity{.volume = static_cast<std::uint64_t>(info.st_dev),
+                      .index = static_cast<std::uint64_t>(info.st_ino),
+                      .known = true};
+}
+
+// Opens `path` with `flags`, again when a signal interrupts the opening.
+int open_retrying(const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(found.c_str(), flags | O_CLOEXEC, kNewFileMode);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
   return fd;
 }
 
-FileIdentity native_identity(NativeHandle) { return FileIdentity{}; }
+// The scenery file is opened without waiting, so that a FIFO (which waits
+// for a writer) or a device cannot hold the run up, and then refused unless
+// it can be read at byte offsets: a FIFO or a socket never can. A socket
+// cannot be opened at all (ENXIO), which is a refusal of the open too. A
+// regular file is read as usual afterwards; a device keeps the flag, so that
+// none of its transfers waits either: it fails at once, as a device does.
+int open_scenery(const std::string& path, const Site& where) {
+  const int fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
+  if (fd < 0) raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+  FileHandle owner(fd);  // closes it on the way up
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) raise_error(kPathFileAccessError, where);
+  if (S_ISREG(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+    }
+  }
+  owner.native = kNoHandle;
+  return fd;
+}
+
+// An output is opened without emptying it, and emptied only once it is
+// known to be the run's own: not the scenery file under another name (which
+// is only ever read), and not a file that another run holds. Each run holds
+// an exclusive lock on its outputs until it closes them; asked for without
+// waiting, a lock held elsewhere is a lock violation at once. Only a regular
+// file has contents to keep or empty: a FIFO or a device (a reader's pipe,
+// the null device) is written as a stream and shared by every writer, so it
+// is neither locked nor emptied. A file system that keeps no locks cannot
+// tell of another run; its files are used as they always were.
+int open_output(const std::string& path, FileRole role, const FileIdentity& scenery,
+                const Site& where) {
+  const int fd = open_retrying(path, O_WRONLY | O_CREAT);
+  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  FileHandle owner(fd);  // closes it on the way up
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  if (scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
+  if (S_ISREG(info.st_mode)) {
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) raise_error(kPermissionDenied, where);
+    int emptied;
+    do {
+      emptied = ::ftruncate(fd, 0);
+    } while (emptied != 0 && errno == EINTR);
+    if (emptied != 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  }
+  owner.native = kNoHandle;
+  return fd;
+}
+
+}  // namespace
+
+NativeHandle native_open(const std::string& name, FileRole role, const FileIdentity& scenery,
+                         const Site& where) {
+  raise_if_bad_name(name, where);
+  const std::string found = find_case_insensitive(name);
+  if (role == FileRole::kScenery) return open_scenery(found, where);
+  return open_output(found, role, scenery, where);
+}
+
+FileIdentity native_identity(NativeHandle handle) {
+  struct stat info {};
+  if (::fstat(descriptor(handle), &info) != 0) return FileIdentity{};
+  return identity_of(info);
+}
 
 bool native_is_character_device(NativeHandle handle) {
   struct stat info {};

@@ -1,6 +1,8 @@
 #include "support/tool_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +162,50 @@ std::vector<std::string> crlf_lines(std::string_view text) {
   }
   if (text.substr(head.size() + kLocationSize) != tail) return failure("no line end at its end");
   return ::testing::AssertionSuccess();
+}
+
+FifoReader::FifoReader(std::filesystem::path fifo) : fifo_(std::move(fifo)) {
+  thread_ = std::thread([this] {
+    const int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);  // waits for a writer
+    if (fd < 0) {
+      done_ = true;
+      return;
+    }
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      bytes_.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    done_ = true;
+  });
+}
+
+FifoReader::~FifoReader() { (void)finish(); }
+
+std::string FifoReader::finish() {
+  if (thread_.joinable()) {
+    // Opening without waiting fails until the reader has come to its own
+    // opening: tried again until the reader is done.
+    while (!done_) {
+      const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(kPollInterval);
+    }
+    thread_.join();
+  }
+  return bytes_;
+}
+
+HeldLock::HeldLock(const std::filesystem::path& file)
+    : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+  locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+HeldLock::~HeldLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 namespace {

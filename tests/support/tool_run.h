@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tarnweld::support {
@@ -53,6 +55,43 @@ struct ToolResult {
 // XXXX:XXXX\r\n", X an upper-case hexadecimal digit.
 [[nodiscard]] ::testing::AssertionResult IsFailureReport(std::string_view text,
                                                          std::string_view message);
+
+// Reads everything written into a FIFO, from a thread of its own, until its
+// writers have gone: the reader a run's output can be handed to.
+class FifoReader {
+ public:
+  explicit FifoReader(std::filesystem::path fifo);
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+  ~FifoReader();
+
+  // What was read. A reader still waiting for its first writer (the run
+  // never opened the FIFO) is let go by a writer that writes nothing.
+  std::string finish();
+
+ private:
+  std::filesystem::path fifo_;
+  std::string bytes_;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+// Holds an exclusive lock (flock) on a file while it lives, as another run
+// writing into that file would.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::filesystem::path& file);
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  ~HeldLock();
+
+  // Whether the lock was had: false when another holds it.
+  [[nodiscard]] bool locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
 
 // A fresh, empty working directory for each test, removed after it.
 class ToolRunTest : public ::testing::Test {
