@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "text/decimal_form.h"
+#include "text/decimal_digits.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
 

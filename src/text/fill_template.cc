@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "text/decimal_digits.h"
 #include "text/decimal_form.h"
+#include "text/round_digits.h"
+#include "text/short_decimal.h"
 #include "text/run_error.h"
 
 namespace tarnweld {
@@ -122,19 +125,18 @@ char* put_number(char* p, const TemplateField& field, double x) {
     // The value is its own 16-digit form, so rounding that to the field's
     // decimals is rounding the value: in whole units of 10^-decimals, a half
     // going up, and a carry into a new digit needs no care.
-    const auto decimals = static_cast<std::size_t>(field.after);
     const int extra = exact.places - field.after;  // places behind the field's
     std::uint64_t whole = 0;
     std::uint64_t fraction = 0;
     if (extra <= 0) {
-      const std::uint64_t one = kPowersOfTen64[static_cast<std::size_t>(exact.places)];
+      const std::uint64_t one = power_of_ten(exact.places);
       whole = exact.units / one;
-      fraction = exact.units % one * kPowersOfTen64[static_cast<std::size_t>(-extra)];
+      fraction = exact.units % one * power_of_ten(-extra);
     } else if (extra <= kFormDigits) {
       const auto cut = static_cast<std::size_t>(extra);
-      const std::uint64_t units = (exact.units + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
-      whole = units / kPowersOfTen64[decimals];
-      fraction = units % kPowersOfTen64[decimals];
+      const std::uint64_t units = (exact.units + 5 * power_of_ten(static_cast<int>(cut) - 1)) / power_of_ten(static_cast<int>(cut));
+      whole = units / power_of_ten(field.after);
+      fraction = units % power_of_ten(field.after);
     }  // else: below 10^16 units of 10^-(decimals + 17), less than half a unit: zero
     return put_fixed(p, field, whole, fraction, exact.negative);
   }
@@ -147,8 +149,8 @@ char* put_number(char* p, const TemplateField& field, double x) {
     // In whole units of 10^-decimals, a carry into a new digit needs no care.
     const auto cut = static_cast<std::size_t>(kFormDigits - m);
     const std::uint64_t units =
-        cut == 0 ? raw.n : (raw.n + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
-    const std::uint64_t scale = kPowersOfTen64[static_cast<std::size_t>(field.after)];
+        cut == 0 ? raw.n : (raw.n + 5 * power_of_ten(static_cast<int>(cut) - 1)) / power_of_ten(static_cast<int>(cut));
+    const std::uint64_t scale = power_of_ten(field.after);
     return put_fixed(p, field, units / scale, units % scale, raw.negative);
   }
   // Many digits kept: the same rounding on the digit string.

@@ -8,7 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "text/decimal_digits.h"
 #include "text/decimal_form.h"
+#include "text/short_decimal.h"
 
 namespace tarnweld {
 namespace {
