@@ -43,8 +43,8 @@ BigInteger product(const BigInteger& a, const BigInteger& b) {
   for (std::size_t i = 0; i < a.limbs.size(); ++i) {
     std::uint64_t carry = 0;
     for (std::size_t j = 0; j < b.limbs.size(); ++j) {
-      const std::uint64_t cell = static_cast<std::uint64_t>(a.limbs[i]) * b.limbs[j] +
-                                 result.limbs[i + j] + carry;
+      const std::uint64_t cell =
+          static_cast<std::uint64_t>(a.limbs[i]) * b.limbs[j] + result.limbs[i + j] + carry;
       result.limbs[i + j] = static_cast<std::uint32_t>(cell);
       carry = cell >> 32;
     }

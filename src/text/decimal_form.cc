@@ -15,8 +15,8 @@ DecimalDigits decimal_digits(double x) {
 
 DecimalDigits decimal_digits_scaled(double x) {
   if (x == 0) return DecimalDigits{};
-  if (DecimalDigits digits; scaled_digits(x, digits)) return digits;
-  return big_digits(x);
+  const DecimalDigits digits = scaled_digits(x);
+  return digits.n != 0 ? digits : big_digits(x);
 }
 
 DecimalForm form_of(const DecimalDigits& digits) {

@@ -14,8 +14,8 @@ namespace tarnweld {
 
 __extension__ typedef unsigned __int128 u128;
 
-inline constexpr int kLargestPowerOfTen = 38;        // the largest in 128 bits
-inline constexpr int kLargestPowerOfTen64 = 19;      // the largest in 64 bits
+inline constexpr int kLargestPowerOfTen = 38;    // the largest in 128 bits
+inline constexpr int kLargestPowerOfTen64 = 19;  // the largest in 64 bits
 
 inline constexpr std::array<u128, kLargestPowerOfTen + 1> kPowersOfTen = [] {
   std::array<u128, kLargestPowerOfTen + 1> powers{};

@@ -44,23 +44,21 @@ bool scaled_value(const BinaryValue& b, int k, u128& scaled) {
 
 }  // namespace
 
-bool scaled_digits(double x, DecimalDigits& digits) {
+DecimalDigits scaled_digits(double x) {
   const BinaryValue b = binary_value(x);
   u128 scaled = 0;
   int k = first_point_guess(b);
   // A value of at least 10^k has a / 10^k >= 1 > 1 - eps, so its point lies
   // higher: one trial fewer. The comparison is exact: 10^0 to 10^19 are
   // doubles, and so are their conversions.
-  if (k >= 0 && k <= kLargestPowerOfTen64 &&
-      std::fabs(x) >= static_cast<double>(power_of_ten(k))) {
+  if (k >= 0 && k <= kLargestPowerOfTen64 && std::fabs(x) >= static_cast<double>(power_of_ten(k))) {
     ++k;
   }
   for (;; ++k) {
-    if (!scaled_value(b, k, scaled)) return false;
+    if (!scaled_value(b, k, scaled)) return DecimalDigits{};
     if (scaled < kPointBound) break;
   }
-  digits = {static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64), k, x < 0};
-  return true;
+  return {static_cast<std::uint64_t>((scaled + kEpsScaled) >> 64), k, x < 0};
 }
 
 }  // namespace tarnweld

@@ -13,8 +13,8 @@
 
 namespace tarnweld {
 
-// Gives true and the digits of x when 128 bits hold every scaled value it
-// tries; false otherwise. Precondition: x is finite and not zero.
-[[nodiscard]] bool scaled_digits(double x, DecimalDigits& digits);
+// The digits of x when 128 bits hold every scaled value it tries; n = 0
+// (no answer) otherwise. Precondition: x is finite and not zero.
+[[nodiscard]] DecimalDigits scaled_digits(double x);
 
 }  // namespace tarnweld

@@ -69,16 +69,15 @@ TEST(BigIntegerTest, ProductAndCompare) {
 // The 128-bit road answers for the magnitudes the run meets and leaves the
 // extremes to the big integers.
 TEST(ScaledDigitsTest, AnswersInTheMiddleAndDeclinesAtTheExtremes) {
-  DecimalDigits digits;
-  ASSERT_TRUE(scaled_digits(0.1, digits));
+  DecimalDigits digits = scaled_digits(0.1);
   EXPECT_EQ(digits.n, 1'000'000'000'000'000U);
   EXPECT_EQ(digits.point, 0);
-  ASSERT_TRUE(scaled_digits(-16384.123, digits));
+  digits = scaled_digits(-16384.123);
   EXPECT_EQ(digits.n, 1'638'412'300'000'000U);
   EXPECT_EQ(digits.point, 5);
   EXPECT_TRUE(digits.negative);
-  EXPECT_FALSE(scaled_digits(1e300, digits));
-  EXPECT_FALSE(scaled_digits(std::numeric_limits<double>::denorm_min(), digits));
+  EXPECT_EQ(scaled_digits(1e300).n, 0U);  // no answer
+  EXPECT_EQ(scaled_digits(std::numeric_limits<double>::denorm_min()).n, 0U);
 }
 
 }  // namespace

@@ -6,19 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "text/fill_template.h"
-#include "text/output_channel.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
 namespace {
 
 std::string line_of(std::string_view pattern, std::initializer_list<TemplateValue> values) {
-  OutputFile file = memory_output();
-  OutputChannel channel{&file, false, 0};
-  fill_template(channel, pattern, values);
-  return file.buffer;
+  std::string line;
+  fill_template(line, pattern, values);
+  return line;
 }
 
 TEST(TemplateCopiesTest, ShortTextsFillTextFieldsAsTheirBytesDo) {
