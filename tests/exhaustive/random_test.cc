@@ -22,8 +22,8 @@
 #include "output/listing_file.h"
 #include "text/big_digits.h"
 #include "text/decimal_form.h"
-#include "text/round_digits.h"
 #include "text/number_text.h"
+#include "text/round_digits.h"
 
 namespace tarnweld::exhaustive {
 namespace {

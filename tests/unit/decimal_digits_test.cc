@@ -1,5 +1,7 @@
 // The whole-number digit writers and the short exact decimals that the
 // number texts and number fields take their short roads with.
+#include "text/decimal_digits.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <limits>
 #include <string>
 
-#include "text/decimal_digits.h"
 #include "text/decimal_form.h"
 #include "text/short_decimal.h"
 

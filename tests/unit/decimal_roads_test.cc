@@ -37,7 +37,8 @@ TEST(BigIntegerTest, MultiplyCarriesIntoANewLimb) {
   multiply(v, 16);
   EXPECT_EQ(v.limbs, limbs({0xFFFF'FFF0U, 0xFU}));
   multiply_by_power_of_ten(v, 20);  // 68719476720 * 10^20, across two steps of 10^9
-  EXPECT_TRUE(v.limbs == big_integer(static_cast<u128>(68'719'476'720ULL) * power_of_ten_128(20)).limbs);
+  EXPECT_TRUE(v.limbs ==
+              big_integer(static_cast<u128>(68'719'476'720ULL) * power_of_ten_128(20)).limbs);
 }
 
 TEST(BigIntegerTest, ShiftMovesWholeLimbsAndBits) {

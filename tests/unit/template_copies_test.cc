@@ -1,6 +1,6 @@
-// How a line's literal runs and text fields are copied: in fixed-size
-// pieces where the source has the bytes, byte by byte at the template's end,
-// by length beyond that; the line shows only what the template says.
+// How a line's literal runs are copied and its blanks filled: in fixed-size
+// pieces where the template has the bytes or the fill is short, by length
+// otherwise; the line shows only what the template and its values say.
 #include <gtest/gtest.h>
 
 #include <string>
