@@ -1,6 +1,7 @@
 #include "scenery/scenery_header.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scenery/field_decoders.h"
 #include "text/run_error.h"
@@ -52,10 +53,9 @@ SectionBounds section_bounds(const SceneryHeader& header) {
   return {header.section_start, static_cast<std::size_t>(size)};
 }
 
-NavaidSection navaid_section(std::span<const std::uint8_t> bytes_read, std::size_t size) {
-  NavaidSection section(size, 0);
-  std::copy_n(bytes_read.begin(), std::min(bytes_read.size(), size), section.begin());
-  return section;
+NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size) {
+  bytes_read.resize(size, 0);
+  return bytes_read;
 }
 
 HeaderRead read_scenery_header(const std::string& name) {
@@ -73,9 +73,9 @@ NavaidSection read_navaid_section(const std::string& name, const SceneryHeader& 
                                   std::optional<InputFile>& file) {
   file = open_scenery_file(name);
   const SectionBounds bounds = section_bounds(header);
-  NavaidSection bytes(bounds.size);
+  std::vector<std::uint8_t> bytes(bounds.size);
   read_at(*file, bounds.offset, bytes);
-  return navaid_section(bytes, bounds.size);
+  return navaid_section(std::move(bytes), bounds.size);
 }
 
 }  // namespace tarnweld

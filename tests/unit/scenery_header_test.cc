@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/run_error.h"
 
@@ -199,7 +200,7 @@ TEST(SectionBounds, LargestSectionIsTakenOneMoreIsOutOfStringSpace) {
 }
 
 TEST(NavaidSection, BytesBeyondTheFileEndAreZeroBytes) {
-  const std::array<std::uint8_t, 3> read{1, 2, 3};
+  const std::vector<std::uint8_t> read{1, 2, 3};
   EXPECT_EQ(navaid_section(read, 5), (NavaidSection{1, 2, 3, 0, 0}));
   EXPECT_EQ(navaid_section(read, 2), (NavaidSection{1, 2}));
   EXPECT_EQ(navaid_section({}, 2), (NavaidSection{0, 0}));
