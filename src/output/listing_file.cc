@@ -23,7 +23,8 @@ constexpr std::string_view kUnitsLine =
     "                                         nm                     \xF8        \xF8";
 constexpr std::size_t kRuleLength = 75;
 
-void write_line_of(OutputChannel& listing, std::string_view text) {
+// The text and a line end.
+void write_text_line(OutputChannel& listing, std::string_view text) {
   write_bytes(listing, text);
   end_line(listing);
 }
@@ -47,18 +48,18 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
   title = concat(title, kTitleMiddle);
   title = concat(title, trim_blanks(number_text(file_size)));
   title = concat(title, kTitleEnd);
-  write_line_of(listing, title);
-  write_line_of(listing, scenery_title);
+  write_text_line(listing, title);
+  write_text_line(listing, scenery_title);
   end_line(listing);
   write_filled(listing, kNorthTemplate, {center_north});
   write_filled(listing, kEastTemplate, {center_east});
   write_filled(listing, kRangeTemplate, {range_nm});
   end_line(listing);
-  write_line_of(listing, Text(title.size(), '-'));
+  write_text_line(listing, Text(title.size(), '-'));
   end_line(listing);
-  write_line_of(listing, kColumnHeads);
-  write_line_of(listing, kUnitsLine);
-  write_line_of(listing, Text(kRuleLength, '-'));
+  write_text_line(listing, kColumnHeads);
+  write_text_line(listing, kUnitsLine);
+  write_text_line(listing, Text(kRuleLength, '-'));
 }
 
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
