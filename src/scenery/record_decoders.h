@@ -28,14 +28,14 @@ inline constexpr RecordField kLengthWord{2, 2};
 
 // NDB/VOR record, 20 bytes.
 struct RadioBeaconLayout {
-  RecordField range{8, 2};           // range word, in units of 256 metres
-  RecordField kind{10, 1};           // 29 VOR, any other NDB
-  RecordField lower{11, 1};          // BCD, the frequency's lower two digits
-  RecordField upper{12, 1};          // BCD, its upper two digits
-  RecordField east_fraction{14, 1};  // in 1/256
-  RecordField east{15, 2};           // east grid word
-  RecordField north_fraction{18, 1};
-  RecordField north{19, 2};  // north grid word
+  RecordField range{8, 2};            // range word, in units of 256 metres
+  RecordField kind{10, 1};            // 29 VOR, any other NDB
+  RecordField lower{11, 1};           // BCD, the frequency's lower two digits
+  RecordField upper{12, 1};           // BCD, its upper two digits
+  RecordField east_fraction{14, 1};   // in 1/256
+  RecordField east{15, 2};            // east grid word
+  RecordField north_fraction{18, 1};  // in 1/256
+  RecordField north{19, 2};           // north grid word
 };
 inline constexpr RadioBeaconLayout kRadioBeaconLayout{};
 
