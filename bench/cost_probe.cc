@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,7 @@ struct Bench {
   OutputChannel listing{&listing_file, false, 0};
   NavaidEntry entry;
   std::vector<double> frequencies = vor_frequencies();
+  std::string line;
 };
 
 using Piece = void (*)(Bench&, std::size_t);
@@ -119,12 +121,16 @@ constexpr NamedPiece kPieces[] = {
      }},
     {"field_grid",
      [](Bench& b, std::size_t i) {
-       fill_template(b.listing, kGridField, {b.entries[i].north});
+       b.line.clear();
+       fill_template(b.line, kGridField, {b.entries[i].north});
+       write_line(b.listing, b.line);
        keep_small(b.listing_file);
      }},
     {"field_range",
      [](Bench& b, std::size_t i) {
-       fill_template(b.listing, kRangeField, {b.entries[i].range_nm});
+       b.line.clear();
+       fill_template(b.line, kRangeField, {b.entries[i].range_nm});
+       write_line(b.listing, b.line);
        keep_small(b.listing_file);
      }},
 };

@@ -85,13 +85,12 @@ BENCHMARK_TEMPLATE(BM_WriteRecord, false)->Name("BM_WritePlannerRecord");
 template <class T, std::size_t N>
 void fill_field(benchmark::State& state, const LineTemplate<N>& field,
                 const std::vector<T>& values) {
-  OutputFile file = memory_output();
-  OutputChannel channel{&file, false, 0};
+  std::string line;
   std::size_t i = 0;
   for (auto _ : state) {
-    file.buffer.clear();
-    fill_template(channel, field, {values[i]});
-    benchmark::DoNotOptimize(file.buffer.data());
+    line.clear();
+    fill_template(line, field, {values[i]});
+    benchmark::DoNotOptimize(line.data());
     i = i + 1 == values.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(state.iterations());

@@ -2,7 +2,7 @@
 //
 // The input is read as (bytes beyond its end read as zero bytes):
 //   byte 0      the low four bits: the number of values, 0 to 12 (taken
-//               modulo 13); bit 4: the channel is the screen
+//               modulo 13)
 //   per value   a kind byte, modulo 3: 0 a single (4 bytes of its bit
 //               pattern follow), 1 a double (8 bytes), 2 a text (a length
 //               byte, then that many bytes)
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,21 +56,21 @@ struct Reader {
   }
 };
 
-using Filler = void (*)(tarnweld::OutputChannel&, std::string_view,
+using Filler = void (*)(std::string&, std::string_view,
                         const std::vector<tarnweld::TemplateValue>&);
 
 // fill_template takes its values as a braced list: one caller for each count.
 template <std::size_t... I>
-void fill_with(tarnweld::OutputChannel& channel, std::string_view pattern,
+void fill_with(std::string& line, std::string_view pattern,
                const std::vector<tarnweld::TemplateValue>& values, std::index_sequence<I...>) {
-  tarnweld::fill_template(channel, pattern, {values[I]...});
+  tarnweld::fill_template(line, pattern, {values[I]...});
 }
 
 template <std::size_t... N>
 constexpr std::array<Filler, sizeof...(N)> make_fillers(std::index_sequence<N...>) {
-  return {[](tarnweld::OutputChannel& channel, std::string_view pattern,
+  return {[](std::string& line, std::string_view pattern,
              const std::vector<tarnweld::TemplateValue>& values) {
-    fill_with(channel, pattern, values, std::make_index_sequence<N>{});
+    fill_with(line, pattern, values, std::make_index_sequence<N>{});
   }...};
 }
 
@@ -81,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader in{{data, size}};
   const std::uint8_t control = in.byte();
   const std::size_t count = (control & 0x0F) % (kMaxValues + 1);
-  const bool screen = (control & 0x10) != 0;
 
   std::vector<tarnweld::TemplateValue> values;
   for (std::size_t i = 0; i < count; ++i) {
@@ -105,10 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string_view pattern = in.text(size);
 
-  tarnweld::OutputFile file = tarnweld::memory_output();
-  tarnweld::OutputChannel channel{&file, screen, 0};
+  std::string line;
   try {
-    kFillers[count](channel, pattern, values);
+    kFillers[count](line, pattern, values);
   } catch (const tarnweld::RunError& error) {
     if (error.number == tarnweld::kIllegalFunctionCall || error.number == tarnweld::kTypeMismatch) {
       return 0;
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "fuzz_template: unexpected run-time error %d\n", error.number);
     __builtin_trap();
   }
-  if (!std::string_view(file.buffer).ends_with(tarnweld::kLineEnd)) {
+  if (!std::string_view(line).ends_with(tarnweld::kLineEnd)) {
     std::fprintf(stderr, "fuzz_template: a line without its line end\n");
     __builtin_trap();
   }

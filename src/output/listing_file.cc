@@ -23,43 +23,54 @@ constexpr std::string_view kUnitsLine =
     "                                         nm                     \xF8        \xF8";
 constexpr std::size_t kRuleLength = 75;
 
-void write_line(OutputChannel& listing, std::string_view text) {
+// The text and a line end.
+void write_text_line(OutputChannel& listing, std::string_view text) {
   write_bytes(listing, text);
   end_line(listing);
 }
 
+// Fills the template's line and hands it to the listing whole.
+template <std::size_t N>
+void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
+                  std::initializer_list<TemplateValue> values) {
+  std::string& line = listing.line_buffer;
+  line.clear();
+  fill_template(line, pattern, values);
+  write_line(listing, line);
+}
+
 }  // namespace
 
-void write_listing_heading(OutputChannel& listing, std::string_view scenery_name,
-                           float file_size, std::string_view scenery_title,
-                           double center_north, double center_east, float range_nm) {
+void write_listing_heading(OutputChannel& listing, std::string_view scenery_name, float file_size,
+                           std::string_view scenery_title, double center_north, double center_east,
+                           float range_nm) {
   Text title = concat(kTitleStart, upper_case(scenery_name));
   title = concat(title, kTitleMiddle);
   title = concat(title, trim_blanks(number_text(file_size)));
   title = concat(title, kTitleEnd);
-  write_line(listing, title);
-  write_line(listing, scenery_title);
+  write_text_line(listing, title);
+  write_text_line(listing, scenery_title);
   end_line(listing);
-  fill_template(listing, kNorthTemplate, {center_north});
-  fill_template(listing, kEastTemplate, {center_east});
-  fill_template(listing, kRangeTemplate, {range_nm});
+  write_filled(listing, kNorthTemplate, {center_north});
+  write_filled(listing, kEastTemplate, {center_east});
+  write_filled(listing, kRangeTemplate, {range_nm});
   end_line(listing);
-  write_line(listing, Text(title.size(), '-'));
+  write_text_line(listing, Text(title.size(), '-'));
   end_line(listing);
-  write_line(listing, kColumnHeads);
-  write_line(listing, kUnitsLine);
-  write_line(listing, Text(kRuleLength, '-'));
+  write_text_line(listing, kColumnHeads);
+  write_text_line(listing, kUnitsLine);
+  write_text_line(listing, Text(kRuleLength, '-'));
 }
 
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
   if (entry.uses_ils_line) {
-    fill_template(listing, kLongLineTemplate,
-                  {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                   entry.frequency_text, entry.course, entry.slope});
+    write_filled(listing, kLongLineTemplate,
+                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                  entry.frequency_text, entry.course, entry.slope});
   } else {
-    fill_template(listing, kShortLineTemplate,
-                  {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                   entry.frequency_text});
+    write_filled(listing, kShortLineTemplate,
+                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                  entry.frequency_text});
   }
 }
 

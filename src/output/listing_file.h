@@ -30,15 +30,15 @@
 
 namespace tarnweld {
 
-inline constexpr auto kShortLineTemplate = make_template<6>(
-    "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ");
+inline constexpr auto kShortLineTemplate =
+    make_template<6>("###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ");
 inline constexpr auto kLongLineTemplate = make_template<8>(
     "###   \\   \\   #####.####   #####.####   ###.#     \\      \\   ###.##    ##.#");
 
 // Writes the heading block. `scenery_name` is the base name with ".sc1".
-void write_listing_heading(OutputChannel& listing, std::string_view scenery_name,
-                           float file_size, std::string_view scenery_title,
-                           double center_north, double center_east, float range_nm);
+void write_listing_heading(OutputChannel& listing, std::string_view scenery_name, float file_size,
+                           std::string_view scenery_title, double center_north, double center_east,
+                           float range_nm);
 
 // Writes the line of the entry's record.
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry);

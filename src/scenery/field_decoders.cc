@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "text/decimal_form.h"
+#include "text/decimal_digits.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
 
@@ -31,8 +31,7 @@ double grid_coordinate(ByteString word, Site where) {
 double header_grid_coordinate(ByteString field, Site where) {
   const float low = word_value(take_bytes(field, 1, 2, where), where);
   const float high = word_value(take_bytes(field, 3, 2, where), where);
-  return static_cast<double>(grid_shift(high)) +
-         static_cast<double>(low) / kHeaderFractionUnit;
+  return static_cast<double>(grid_shift(high)) + static_cast<double>(low) / kHeaderFractionUnit;
 }
 
 float range_nautical_miles(float range_word) {
@@ -45,8 +44,8 @@ float range_nautical_miles(float range_word) {
 
 double radio_frequency(float lower, float upper) {
   // One division of an exact whole number: rounded once, to the nearest.
-  const double hundredths = (100.0 + static_cast<double>(upper)) * 100.0 +
-                            static_cast<double>(lower);
+  const double hundredths =
+      (100.0 + static_cast<double>(upper)) * 100.0 + static_cast<double>(lower);
   return hundredths / 100.0;
 }
 

@@ -41,6 +41,19 @@ using ByteString = std::span<const std::uint8_t>;
   return s.subspan(start, std::min(static_cast<std::size_t>(n), s.size() - start));
 }
 
+// A field of a record: its position (from 1, the record's first byte at 1)
+// and its width in bytes, as the scenery format describes it.
+struct RecordField {
+  long position;
+  long width;
+};
+
+// The bytes of the field in record r; short or empty where r ends first.
+[[nodiscard]] inline ByteString take_field(ByteString r, RecordField field,
+                                           Site where = Site::current()) {
+  return take_bytes(r, field.position, field.width, where);
+}
+
 // The value 0-255 of the first byte. Error 5 for an empty string.
 [[nodiscard]] inline int byte_value(ByteString s, Site where = Site::current()) {
   if (s.empty()) raise_error(kIllegalFunctionCall, where);
@@ -85,8 +98,7 @@ using ByteString = std::span<const std::uint8_t>;
 }
 
 // The grid value of a 4-byte header field. Example: 00 80 00 00 gives 16384.5.
-[[nodiscard]] double header_grid_coordinate(ByteString field,
-                                            Site where = Site::current());
+[[nodiscard]] double header_grid_coordinate(ByteString field, Site where = Site::current());
 
 // A range word (units of 256 metres) in nautical miles of 1852 metres,
 // rounded to a single once. Example: 1852 gives 256.

@@ -15,28 +15,28 @@ constexpr std::array<std::uint8_t, 2> kFrequencyMark{'A', 'C'};
 }  // namespace
 
 void decode_marker(ByteString section, long p, NavaidEntry& entry) {
+  constexpr const MarkerLayout& at = kMarkerLayout;
   const ByteString r = take_bytes(section, p, kMarkerLength);
-  const int kind = byte_value(take_bytes(r, 11, 1));
-  entry.type_text = kind == kMiddleMarkerKind  ? "MM "
-                    : kind == kInnerMarkerKind ? "IM "
-                                               : "OM ";
-  entry.range_nm = range_nautical_miles(word_value(take_bytes(r, 8, 2)));
+  const int kind = byte_value(take_field(r, at.kind));
+  entry.type_text = kind == kMiddleMarkerKind ? "MM " : kind == kInnerMarkerKind ? "IM " : "OM ";
+  entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
   entry.frequency_text = " n/a";
-  entry.east = grid_coordinate(take_bytes(r, 6, 2));
-  entry.north = grid_coordinate(take_bytes(r, 4, 2));
+  entry.east = grid_coordinate(take_field(r, at.east));
+  entry.north = grid_coordinate(take_field(r, at.north));
 }
 
 void decode_com(ByteString section, long p, long length, NavaidEntry& entry) {
   if (length > kLargestCount) raise_error(kOverflow);
+  constexpr const ComLayout& at = kComLayout;
   const ByteString r = take_bytes(section, p, length);
   const long q = find_text(r, kFrequencyMark);
   entry.type_text = "COM";
-  entry.range_nm = range_nautical_miles(word_value(take_bytes(r, 8, 2)));
-  const float lower = bcd_value(take_bytes(r, q + 5, 1));
-  const float upper = bcd_value(take_bytes(r, q + 6, 1));
+  entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
+  const float lower = bcd_value(take_bytes(r, q + at.lower.position, at.lower.width));
+  const float upper = bcd_value(take_bytes(r, q + at.upper.position, at.upper.width));
   entry.frequency_text = radio_frequency_text(lower, upper);
-  entry.east = grid_coordinate(take_bytes(r, 6, 2));
-  entry.north = grid_coordinate(take_bytes(r, 4, 2));
+  entry.east = grid_coordinate(take_field(r, at.east));
+  entry.north = grid_coordinate(take_field(r, at.north));
 }
 
 }  // namespace tarnweld

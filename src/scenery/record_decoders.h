@@ -3,29 +3,14 @@
 // kind. A record shorter than the fields it reads ends the run with error 5
 // before anything of it is written.
 //
-// NDB/VOR record, 20 bytes (offset: content):
-//    0 not read         1-2 length word 20      3-6 not read
-//    7-8 range word     9 kind byte: 29 VOR, else NDB
-//   10 BCD, lower two frequency digits   11 BCD, upper two frequency digits
-//   12 not read        13 east fraction (1/256)   14-15 east grid word
-//   16 not read        17 north fraction (1/256)  18-19 north grid word
+// The layouts below are the records' fields, named once: position (from 1)
+// and width as the format gives them, read by the decoders by these names.
+// Words are unsigned little-endian; a byte not named is not read.
 //
-// ILS record, 24 bytes: offsets 0-19 as above (offset 9 not read), then
-//   20-21 course word (course = word / 3)   22-23 slope word (slope = word / 9100)
-//
-// Marker record, 14 bytes:
-//    0 not read   1-2 length word 14   3-4 north grid word   5-6 east grid word
-//    7-8 range word   9 not read   10 kind: 250 MM, 246 IM, else OM   11-13 not read
-//
-// Communication record, L bytes (any length but 14, 20 and 24):
-//    0 not read   1-2 length word L   3-4 north grid word   5-6 east grid word
-//    7-8 range word; at q, the first "AC" of the record (q = 0 without one):
-//    q+4 BCD, the two decimals   q+5 BCD, the two digits behind the leading 1
-//    (positions from 1: R(q+5) and R(q+6))
-//
-// Frequencies: NDB 100 * B12 + B11 (0x50, 0x03: "350"); VOR, ILS and
+// Frequencies: NDB 100 * upper + lower (0x50, 0x03: "350"); VOR, ILS and
 // communication (100 + upper) + lower / 100, the double nearest it
-// (0x90, 0x13: "113.9"). Ranges: word * 256 / 1852 nautical miles.
+// (0x90, 0x13: "113.9"). Ranges: word * 256 / 1852 nautical miles. Grid
+// words are stored shifted (grid_shift), fractions in 1/256.
 #pragma once
 
 #include "scenery/field_decoders.h"
@@ -36,6 +21,60 @@ namespace tarnweld {
 inline constexpr long kRadioBeaconLength = 20;
 inline constexpr long kIlsLength = 24;
 inline constexpr long kMarkerLength = 14;
+
+// Every record: its first byte (not read), then its length word, which
+// selects the decoder: 20, 24, 14, and any other length for communication.
+inline constexpr RecordField kLengthWord{2, 2};
+
+// NDB/VOR record, 20 bytes.
+struct RadioBeaconLayout {
+  RecordField range{8, 2};            // range word, in units of 256 metres
+  RecordField kind{10, 1};            // 29 VOR, any other NDB
+  RecordField lower{11, 1};           // BCD, the frequency's lower two digits
+  RecordField upper{12, 1};           // BCD, its upper two digits
+  RecordField east_fraction{14, 1};   // in 1/256
+  RecordField east{15, 2};            // east grid word
+  RecordField north_fraction{18, 1};  // in 1/256
+  RecordField north{19, 2};           // north grid word
+};
+inline constexpr RadioBeaconLayout kRadioBeaconLayout{};
+
+// ILS record, 24 bytes: positions 1-20 as the NDB/VOR record, the kind byte
+// not read.
+struct IlsLayout {
+  RecordField range{8, 2};
+  RecordField lower{11, 1};
+  RecordField upper{12, 1};
+  RecordField east_fraction{14, 1};
+  RecordField east{15, 2};
+  RecordField north_fraction{18, 1};
+  RecordField north{19, 2};
+  RecordField course{21, 2};  // course = word / 3
+  RecordField slope{23, 2};   // slope = word / 9100
+};
+inline constexpr IlsLayout kIlsLayout{};
+
+// Marker record, 14 bytes.
+struct MarkerLayout {
+  RecordField north{4, 2};  // north grid word
+  RecordField east{6, 2};   // east grid word
+  RecordField range{8, 2};
+  RecordField kind{11, 1};  // 250 MM, 246 IM, any other OM
+};
+inline constexpr MarkerLayout kMarkerLayout{};
+
+// Communication record, L bytes (any length but 14, 20 and 24): positions
+// 1-9 as the marker record, and at q, the position of the first "AC" in the
+// record (q = 0 without one), the frequency's two BCD bytes. Their positions
+// below count from q.
+struct ComLayout {
+  RecordField north{4, 2};
+  RecordField east{6, 2};
+  RecordField range{8, 2};
+  RecordField lower{5, 1};  // at q + 5: BCD, the two decimals
+  RecordField upper{6, 1};  // at q + 6: BCD, the two digits behind the leading 1
+};
+inline constexpr ComLayout kComLayout{};
 
 // Sets type_text, range_nm, frequency_text, east, north, east_text,
 // north_text, type_code and ident_text.

@@ -1,6 +1,7 @@
 #include "scenery/scenery_header.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "scenery/field_decoders.h"
 #include "text/run_error.h"
@@ -8,15 +9,12 @@
 namespace tarnweld {
 namespace {
 
-constexpr std::size_t kSectionStartOffset = 8;
-constexpr std::size_t kSectionEndOffset = 10;
-constexpr std::size_t kCenterEastOffset = 26;
-constexpr std::size_t kCenterNorthOffset = 30;
-constexpr std::size_t kRangeOffset = 34;
-constexpr std::size_t kTitleOffset = 42;
+ByteString header_field(ByteString bytes, HeaderField field) {
+  return bytes.subspan(field.offset, field.width);
+}
 
-std::uint16_t header_word(ByteString bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(word_value(bytes.subspan(offset, 2)));
+std::uint16_t header_word(ByteString bytes, HeaderField field) {
+  return static_cast<std::uint16_t>(word_value(header_field(bytes, field)));
 }
 
 }  // namespace
@@ -24,13 +22,21 @@ std::uint16_t header_word(ByteString bytes, std::size_t offset) {
 SceneryHeader decode_scenery_header(std::span<const std::uint8_t, kHeaderSize> bytes) {
   const ByteString all(bytes);
   SceneryHeader header;
-  header.section_start = header_word(all, kSectionStartOffset);
-  header.section_end = header_word(all, kSectionEndOffset);
-  header.center_east = header_grid_coordinate(all.subspan(kCenterEastOffset, 4));
-  header.center_north = header_grid_coordinate(all.subspan(kCenterNorthOffset, 4));
-  header.range_word = header_word(all, kRangeOffset);
-  std::copy_n(all.begin() + kTitleOffset, kTitleSize, header.scenery_title.begin());
+  constexpr const SceneryHeaderLayout& at = kHeaderLayout;
+  header.section_start = header_word(all, at.section_start);
+  header.section_end = header_word(all, at.section_end);
+  header.center_east = header_grid_coordinate(header_field(all, at.center_east));
+  header.center_north = header_grid_coordinate(header_field(all, at.center_north));
+  header.range_word = header_word(all, at.range_word);
+  const ByteString title = header_field(all, at.scenery_title);
+  std::copy(title.begin(), title.end(), header.scenery_title.begin());
   return header;
+}
+
+SceneryHeader scenery_header(std::span<const std::uint8_t> file_start) {
+  std::array<std::uint8_t, kHeaderSize> bytes{};
+  std::copy_n(file_start.begin(), std::min(file_start.size(), kHeaderSize), bytes.begin());
+  return decode_scenery_header(bytes);
 }
 
 float scenery_range_nm(const SceneryHeader& header) {
@@ -41,6 +47,17 @@ long section_size(const SceneryHeader& header) {
   return static_cast<long>(header.section_end) - header.section_start - 1;
 }
 
+SectionBounds section_bounds(const SceneryHeader& header) {
+  const long size = section_size(header);
+  if (size > kLargestSection) raise_error(kOutOfStringSpace);
+  return {header.section_start, static_cast<std::size_t>(size)};
+}
+
+NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size) {
+  bytes_read.resize(size, 0);
+  return bytes_read;
+}
+
 HeaderRead read_scenery_header(const std::string& name) {
   InputFile file = open_scenery_file(name);
   HeaderRead read;
@@ -48,18 +65,17 @@ HeaderRead read_scenery_header(const std::string& name) {
   std::array<std::uint8_t, kHeaderSize> bytes{};
   read_at(file, 0, bytes);
   close_input(file);
-  read.header = decode_scenery_header(bytes);
+  read.header = scenery_header(bytes);
   return read;
 }
 
 NavaidSection read_navaid_section(const std::string& name, const SceneryHeader& header,
                                   std::optional<InputFile>& file) {
   file = open_scenery_file(name);
-  const long size = section_size(header);
-  if (size > kLargestSection) raise_error(kOutOfStringSpace);
-  NavaidSection section(static_cast<std::size_t>(size));
-  read_at(*file, header.section_start, section);
-  return section;
+  const SectionBounds bounds = section_bounds(header);
+  std::vector<std::uint8_t> bytes(bounds.size);
+  read_at(*file, bounds.offset, bytes);
+  return navaid_section(std::move(bytes), bounds.size);
 }
 
 }  // namespace tarnweld

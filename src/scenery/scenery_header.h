@@ -1,21 +1,10 @@
-// The scenery file's header and its navaid section.
+// The scenery file's header and its navaid section, as pure functions of
+// the bytes read; the two read_ operations at the end open the file.
 //
 // The header is the file's first 73 bytes; a shorter file reads as its bytes
-// followed by zero bytes. Words are unsigned little-endian.
-//
-//   offset width field           content
-//        0     8                 not read
-//        8     2 section_start   file offset of the section's first byte
-//       10     2 section_end     one more than the 1-based file position of
-//                                the section's last byte
-//       12    14                 not read
-//       26     4 center_east     grid value: low word = fraction in 1/65536,
-//                                high word = stored grid word
-//       30     4 center_north    as center_east
-//       34     2 range_word      the scenery's range, in units of 256 metres
-//       36     6                 not read
-//       42    30 scenery_title   the title, exactly as stored
-//       72     1                 not read
+// followed by zero bytes. Its fields are named once, in kHeaderLayout below
+// (file offsets from 0 and widths, as the format gives them); a byte not
+// named there is not read.
 //
 // The section is the section_end - section_start - 1 bytes at file offsets
 // section_start to section_end - 2; bytes beyond the end of the file read as
@@ -36,7 +25,27 @@
 namespace tarnweld {
 
 inline constexpr std::size_t kHeaderSize = 73;
-inline constexpr std::size_t kTitleSize = 30;
+
+// A header field: its file offset (from 0) and its width in bytes.
+struct HeaderField {
+  std::size_t offset;
+  std::size_t width;
+};
+
+// Words are unsigned little-endian.
+struct SceneryHeaderLayout {
+  HeaderField section_start{8, 2};    // word: the file offset of the section's first byte
+  HeaderField section_end{10, 2};     // word: one more than the 1-based file position of
+                                      // the section's last byte
+  HeaderField center_east{26, 4};     // grid value: low word = fraction in 1/65536,
+                                      // high word = stored grid word
+  HeaderField center_north{30, 4};    // as center_east
+  HeaderField range_word{34, 2};      // word: the scenery's range, in units of 256 metres
+  HeaderField scenery_title{42, 30};  // the title, exactly as stored
+};
+inline constexpr SceneryHeaderLayout kHeaderLayout{};
+
+inline constexpr std::size_t kTitleSize = kHeaderLayout.scenery_title.width;
 
 // The smallest section that is walked; a smaller one ends the run early.
 inline constexpr long kSmallestSection = 9;
@@ -56,8 +65,11 @@ struct SceneryHeader {
 };
 
 // The header's fields from its 73 bytes.
-[[nodiscard]] SceneryHeader decode_scenery_header(
-    std::span<const std::uint8_t, kHeaderSize> bytes);
+[[nodiscard]] SceneryHeader decode_scenery_header(std::span<const std::uint8_t, kHeaderSize> bytes);
+
+// The header from the first bytes of a file: its first 73, zero bytes
+// standing in for those beyond a shorter file's end.
+[[nodiscard]] SceneryHeader scenery_header(std::span<const std::uint8_t> file_start);
 
 // The scenery's range in nautical miles: range_word * 256 / 1852, rounded
 // to a single once. Example: 1852 gives 256.
@@ -66,20 +78,36 @@ struct SceneryHeader {
 // section_end - section_start - 1, from -65536 to 65534.
 [[nodiscard]] long section_size(const SceneryHeader& header);
 
+// Where the section lies in the file. Error 14 for a section of more than
+// kLargestSection bytes. Precondition: section_size(header) >=
+// kSmallestSection. Example: start 73 and end 114 give offset 73, size 40.
+struct SectionBounds {
+  std::uint64_t offset = 0;  // the file offset of its first byte
+  std::size_t size = 0;      // its bytes
+};
+[[nodiscard]] SectionBounds section_bounds(const SceneryHeader& header);
+
+using NavaidSection = std::vector<std::uint8_t>;
+
+// The section from the bytes read at its offset: the first `size` of them,
+// zero bytes standing in for those beyond the end of the file. The bytes are
+// taken over, not copied: a copy of the largest section would cost some 40
+// instructions a record (callgrind, bench/measure.py).
+[[nodiscard]] NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size);
+
 struct HeaderRead {
   SceneryHeader header;
   float file_size = 0;  // the file's length, as a single
 };
 
 // Opens the scenery file (creating it empty when missing), takes its length
-// and its header, and closes it.
+// and its header (scenery_header), and closes it.
 [[nodiscard]] HeaderRead read_scenery_header(const std::string& name);
 
-using NavaidSection = std::vector<std::uint8_t>;
-
 // Opens the scenery file again into `file`, which stays open, and reads the
-// section. Error 14 for a section of more than kLargestSection bytes.
-// Precondition: section_size(header) >= kSmallestSection.
+// section (section_bounds, navaid_section). Error 14 for a section of more
+// than kLargestSection bytes. Precondition: section_size(header) >=
+// kSmallestSection.
 [[nodiscard]] NavaidSection read_navaid_section(const std::string& name,
                                                 const SceneryHeader& header,
                                                 std::optional<InputFile>& file);

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <vector>
 
+#include "text/decimal_digits.h"
 #include "text/decimal_form.h"
+#include "text/line_end.h"
+#include "text/round_digits.h"
 #include "text/run_error.h"
+#include "text/short_decimal.h"
 
 namespace tarnweld {
 namespace {
@@ -16,70 +20,27 @@ namespace {
 // the largest double, a point and 24 decimals, with room to spare.
 constexpr std::size_t kWidestNumber = 352;
 
-// Lines of this size or less are built on the stack.
-constexpr std::size_t kLocalLine = 4096;
-
-// A writer below may write up to this many bytes beyond the position it
-// gives back: a few fixed-size stores cost less than a call that copies or
-// fills an exact count. The line buffer has room for them behind any line,
-// and what lands there is overwritten by what follows or left out of the
-// line, which ends at the last position given back.
-constexpr std::size_t kAhead = 32;
-constexpr std::size_t kCopyAhead = 16;  // the part of kAhead a copy takes
-static_assert(kCopyAhead <= kAhead && kCopyAhead <= kShortTextCapacity);
-
-// The line is built in a buffer of its own and written out whole at its end
-// (or where it fails): on the stack, or on the heap for a line that could
-// grow longer. The writers below take and give the write position, which so
-// stays in a register: a store through a char pointer could alias anything.
-class LineBuffer {
- public:
-  explicit LineBuffer(std::size_t bound) {
-    if (bound + kAhead > local_.size()) {
-      heap_.resize(bound + kAhead);
-      start_ = heap_.data();
-    } else {
-      start_ = local_.data();
-    }
-  }
-  [[nodiscard]] char* start() const { return start_; }
-
- private:
-  std::array<char, kLocalLine> local_;
-  std::string heap_;
-  char* start_;
-};
-
-char* put_chars(char* p, std::string_view text) {
-  // An empty view may hold no pointer at all, which memcpy must not get.
-  if (!text.empty()) std::memcpy(p, text.data(), text.size());
-  return p + text.size();
-}
-
-// The template's characters from `from` to `to`.
-char* put_literal(char* p, std::string_view pattern, std::size_t from, std::size_t to) {
-  const std::size_t count = to - from;
-  if (count <= kCopyAhead && pattern.size() - from >= kCopyAhead) {
-    std::memcpy(p, pattern.data() + from, kCopyAhead);  // the pattern has them
-    return p + count;
-  }
-  if (count < kCopyAhead) {  // the template's last characters
-    for (std::size_t i = 0; i < count; ++i) p[i] = pattern[from + i];
-    return p + count;
-  }
-  return put_chars(p, pattern.substr(from, count));
-}
+// A fill may write this many bytes ahead of the position it gives back.
+constexpr std::size_t kFillAhead = 32;
 
 char* put_fill(char* p, std::size_t count, char c) {
-  if (count <= kAhead) {
-    std::memset(p, c, kAhead);
+  // A fill of up to kFillAhead is written as kFillAhead bytes, a store of
+  // fixed size in place of a call: saves about 55 instructions a record
+  // (callgrind, "walk" piece). The bytes behind the fill are overwritten by
+  // what follows or left out of the line.
+  if (count <= kFillAhead) {
+    std::memset(p, c, kFillAhead);
   } else {
     std::memset(p, c, count);
   }
   return p + count;
 }
 
+char* put_chars(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+
 // The sign and the blanks or the "%" in front of a number's integer digits.
+// (This and put_fixed are inline so as to be built into put_number: that
+// saves about 110 instructions a record, callgrind's "walk" piece.)
 inline char* put_number_start(char* p, const TemplateField& field, int integer_digits,
                               bool negative) {
   const int needed = integer_digits + (negative ? 1 : 0);
@@ -101,7 +62,7 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
   return p;
 }
 
-// A value of `whole` and `fraction` units of 10^-decimals (below 10^F).
+// A value of `whole` and `fraction` units of 10^-decimals.
 inline char* put_fixed(char* p, const TemplateField& field, std::uint64_t whole,
                        std::uint64_t fraction, bool negative) {
   const int integer_digits = decimal_digit_count(whole);
@@ -114,44 +75,11 @@ inline char* put_fixed(char* p, const TemplateField& field, std::uint64_t whole,
   return p;
 }
 
-// A number in a number field: its 16-digit decimal rounding, rounded again to
-// the field's decimals, a half going up.
-char* put_number(char* p, const TemplateField& field, double x) {
-  ShortDecimal exact;
-  if (field.after < kFormDigits && short_decimal(x, exact)) {
-    // The value is its own 16-digit form, so rounding that to the field's
-    // decimals is rounding the value: in whole units of 10^-decimals, a half
-    // going up, and a carry into a new digit needs no care.
-    const auto decimals = static_cast<std::size_t>(field.after);
-    const int extra = exact.places - field.after;  // places behind the field's
-    std::uint64_t whole = 0;
-    std::uint64_t fraction = 0;
-    if (extra <= 0) {
-      const std::uint64_t one = kPowersOfTen64[static_cast<std::size_t>(exact.places)];
-      whole = exact.units / one;
-      fraction = exact.units % one * kPowersOfTen64[static_cast<std::size_t>(-extra)];
-    } else if (extra <= kFormDigits) {
-      const auto cut = static_cast<std::size_t>(extra);
-      const std::uint64_t units = (exact.units + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
-      whole = units / kPowersOfTen64[decimals];
-      fraction = units % kPowersOfTen64[decimals];
-    }  // else: below 10^16 units of 10^-(decimals + 17), less than half a unit: zero
-    return put_fixed(p, field, whole, fraction, exact.negative);
-  }
-  // Any other value: from its 16 digits, found by scaling (which is right
-  // for every value).
-  const DecimalDigits raw = decimal_digits_scaled(x);
-  const int m = raw.point + field.after;
+// The plain road, right for every value: the 16 digits rounded to the
+// field's decimals on their digit string.
+char* put_digits(char* p, const TemplateField& field, const DecimalDigits& raw) {
+  const int m = raw.point + field.after;  // the digits the field keeps
   if (m < 0 || raw.n == 0) return put_fixed(p, field, 0, 0, raw.negative);  // zero, sign kept
-  if (m <= kFormDigits && field.after < kFormDigits) {
-    // In whole units of 10^-decimals, a carry into a new digit needs no care.
-    const auto cut = static_cast<std::size_t>(kFormDigits - m);
-    const std::uint64_t units =
-        cut == 0 ? raw.n : (raw.n + 5 * kPowersOfTen64[cut - 1]) / kPowersOfTen64[cut];
-    const std::uint64_t scale = kPowersOfTen64[static_cast<std::size_t>(field.after)];
-    return put_fixed(p, field, units / scale, units % scale, raw.negative);
-  }
-  // Many digits kept: the same rounding on the digit string.
   const DecimalForm form = round_digits(form_of(raw), m);
   const bool zero = form.is_zero();
   const int k = form.point;
@@ -177,70 +105,136 @@ char* put_number(char* p, const TemplateField& field, double x) {
   return p;
 }
 
-char* put_text(char* p, const TemplateField& field, const TemplateValue& value) {
-  const std::string_view t = value.text;
-  const std::size_t kept = std::min(t.size(), field.width);
-  if (value.held_short && kept <= kCopyAhead) {
-    std::memcpy(p, t.data(), kCopyAhead);  // the short text's storage has them
-    p += kept;
-  } else {
-    p = put_chars(p, t.substr(0, kept));
+// A number in a number field: its 16-digit decimal rounding, rounded again to
+// the field's decimals, a half going up. Writes at most kWidestNumber bytes
+// (and may write kFillAhead bytes ahead of the position it gives back).
+char* put_number(char* p, const TemplateField& field, double x) {
+  // A short decimal (a grid value, a whole number) is its own 16-digit
+  // form: rounded in its own units it needs no digits made first, which
+  // saves about 90 instructions a record (callgrind, "walk" piece). The
+  // digit-string road below gives the same text (fill_template_test.cc).
+  if (ShortDecimal exact; field.after < kFormDigits && short_decimal(x, exact)) {
+    const int extra = exact.places - field.after;  // places behind the field's
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    if (extra <= 0) {
+      const std::uint64_t one = power_of_ten(exact.places);
+      whole = exact.units / one;
+      fraction = exact.units % one * power_of_ten(-extra);
+    } else if (extra <= kFormDigits) {
+      const std::uint64_t units = (exact.units + 5 * power_of_ten(extra - 1)) / power_of_ten(extra);
+      const std::uint64_t scale = power_of_ten(field.after);
+      whole = units / scale;
+      fraction = units % scale;
+    }  // else: below 10^16 units of 10^-(decimals + 17), less than half a unit: zero
+    return put_fixed(p, field, whole, fraction, exact.negative);
   }
-  return put_fill(p, field.width - kept, ' ');
+  const DecimalDigits raw = decimal_digits_scaled(x);
+  const int m = raw.point + field.after;  // the digits the field keeps
+  if (raw.n != 0 && m >= 0 && m <= kFormDigits && field.after < kFormDigits) {
+    // The rounding in whole units of 10^-decimals, where they fit in 64
+    // bits; a carry into a new digit needs no care. Saves about 670
+    // instructions a record over the digit-string road (callgrind, "walk").
+    const int cut = kFormDigits - m;
+    const std::uint64_t units =
+        cut == 0 ? raw.n : (raw.n + 5 * power_of_ten(cut - 1)) / power_of_ten(cut);
+    const std::uint64_t scale = power_of_ten(field.after);
+    return put_fixed(p, field, units / scale, units % scale, raw.negative);
+  }
+  return put_digits(p, field, raw);
 }
 
-// Writes out the line as far as it got, then raises.
-[[noreturn]] void fail(OutputChannel& channel, const char* start, const char* end, int number,
-                       Site where = Site::current()) {
-  write_bytes(channel, std::string_view(start, static_cast<std::size_t>(end - start)));
-  raise_error(number, where);
+// A text, cut to the field's width or padded with blanks.
+char* put_text(char* p, const TemplateField& field, std::string_view text) {
+  const std::size_t kept = std::min(text.size(), field.width);
+  p = put_chars(p, text.substr(0, kept));
+  return put_fill(p, field.width - kept, ' ');
 }
 
 }  // namespace
 
-void fill_fields(OutputChannel& channel, std::string_view pattern,
-                 std::span<const TemplateField> fields,
+std::string detail::number_by_digits(const TemplateField& field, double x) {
+  std::array<char, kWidestNumber + kFillAhead> text;
+  const char* const end = put_digits(text.data(), field, decimal_digits(x));
+  return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
+void fill_fields(std::string& line, std::string_view pattern, std::span<const TemplateField> fields,
                  std::initializer_list<TemplateValue> values) {
-  // Each value writes at most the template once more and its number.
-  const LineBuffer line(values.size() * (pattern.size() + kWidestNumber) + pattern.size() +
-                        kLineEnd.size());
-  char* const start = line.start();
+  // Each value writes at most the template once more and its number; a
+  // copy or a fill may write ahead of the position it gives back.
+  constexpr std::size_t kCopyAhead = 16;
+  static_assert(kCopyAhead <= kFillAhead);
+  const std::size_t bound = values.size() * (pattern.size() + kWidestNumber) + pattern.size() +
+                            kLineEnd.size() + kFillAhead;
+  // The line is built on the stack where its bound fits, and appended whole;
+  // a longer one is built in place, in `line` grown by the bound. Growing
+  // the string clears every byte of the bound: the stack saves about 2,600
+  // instructions a record (callgrind, "walk" piece).
+  constexpr std::size_t kStackLine = 4096;
+  std::array<char, kStackLine> stack_line;
+  const std::size_t kept = line.size();
+  const bool on_stack = bound <= kStackLine;
+  if (!on_stack) line.resize(kept + bound);
+  char* const start = on_stack ? stack_line.data() : line.data() + kept;
   char* p = start;
+  const auto finish = [&] {
+    const auto written = static_cast<std::size_t>(p - start);
+    if (on_stack) {
+      line.append(start, written);
+    } else {
+      line.resize(kept + written);
+    }
+  };
+  const auto fail = [&](int number, Site where = Site::current()) {
+    finish();  // the line as far as it was written
+    raise_error(number, where);
+  };
+  const auto literal = [&](std::size_t from, std::size_t to) {
+    // A run of up to kCopyAhead is copied as kCopyAhead bytes where the
+    // template has them, a copy of fixed size in place of a call: saves
+    // about 120 instructions a record (callgrind, "walk" piece). What lands
+    // behind the run is overwritten or left out of the line.
+    const std::size_t count = to - from;
+    if (count <= kCopyAhead && pattern.size() - from >= kCopyAhead) {
+      std::memcpy(p, pattern.data() + from, kCopyAhead);
+      p += count;
+    } else {
+      p = put_chars(p, pattern.substr(from, count));
+    }
+  };
   std::size_t next = 0;  // the field the next value goes into
   bool pending = false;  // a field is waiting for a value
   for (const TemplateValue& value : values) {
     if (!pending) {
-      if (fields.empty()) fail(channel, start, p, kIllegalFunctionCall);
+      if (fields.empty()) fail(kIllegalFunctionCall);
       next = 0;
-      p = put_literal(p, pattern, 0, fields[0].start);
-      if (fields[0].too_wide) fail(channel, start, p, kIllegalFunctionCall);
+      literal(0, fields[0].start);
+      if (fields[0].too_wide) fail(kIllegalFunctionCall);
     }
     const TemplateField& field = fields[next];
     const bool is_text = value.kind == TemplateValue::Kind::kText;
-    if (is_text != (field.kind == TemplateField::Kind::kText)) {
-      fail(channel, start, p, kTypeMismatch);
-    }
-    p = is_text ? put_text(p, field, value) : put_number(p, field, value.number);
+    if (is_text != (field.kind == TemplateField::Kind::kText)) fail(kTypeMismatch);
+    p = is_text ? put_text(p, field, value.text) : put_number(p, field, value.number);
     const std::size_t literal_start = field.start + field.width;
     pending = next + 1 < fields.size();
     if (pending) {
       ++next;
-      p = put_literal(p, pattern, literal_start, fields[next].start);
-      if (fields[next].too_wide) fail(channel, start, p, kIllegalFunctionCall);
+      literal(literal_start, fields[next].start);
+      if (fields[next].too_wide) fail(kIllegalFunctionCall);
     } else {
-      p = put_literal(p, pattern, literal_start, pattern.size());
+      literal(literal_start, pattern.size());
     }
   }
   p = put_chars(p, kLineEnd);
-  put(*channel.file, std::string_view(start, static_cast<std::size_t>(p - start)));
-  channel.column = 0;
+  finish();
 }
 
-void fill_template(OutputChannel& channel, std::string_view pattern,
+void fill_template(std::string& line, std::string_view pattern,
                    std::initializer_list<TemplateValue> values) {
   std::vector<TemplateField> fields(find_fields(pattern, nullptr, 0));
   find_fields(pattern, fields.data(), fields.size());
-  fill_fields(channel, pattern, fields, values);
+  fill_fields(line, pattern, fields, values);
 }
 
 }  // namespace tarnweld

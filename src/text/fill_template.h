@@ -15,6 +15,9 @@
 // padded with blanks. After the last value, the literals behind its field
 // are written up to the next field or the template's end, then a line end.
 //
+// The line is appended to a string the caller owns and hands on; nothing
+// here knows where it goes.
+//
 // Examples (· a blank): "###" with 1 gives ··1, with 1000 %1000;
 // "###.#" with 12.25 gives ·12.3; "#.#" with -0.5 gives -.5;
 // "\   \" with "NDB" gives NDB··.
@@ -24,10 +27,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
-#include "text/output_channel.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
@@ -39,15 +41,13 @@ inline constexpr int kMaxNumberField = 24;
 struct TemplateValue {
   enum class Kind { kSingle, kDouble, kText };
   Kind kind;
-  bool held_short = false;  // text lies in a ShortText: its whole storage is readable
   double number = 0;
   std::string_view text;
 
   TemplateValue(float x) : kind(Kind::kSingle), number(static_cast<double>(x)) {}  // NOLINT
   TemplateValue(double x) : kind(Kind::kDouble), number(x) {}                      // NOLINT
   TemplateValue(std::string_view t) : kind(Kind::kText), text(t) {}                // NOLINT
-  TemplateValue(const ShortText& t)                                                // NOLINT
-      : kind(Kind::kText), held_short(true), text(t.view()) {}
+  TemplateValue(const ShortText& t) : kind(Kind::kText), text(t.view()) {}         // NOLINT
 };
 
 // A field of a template, found by `find_fields`.
@@ -131,22 +131,28 @@ consteval LineTemplate<N> make_template(std::string_view text) {
   return result;
 }
 
-// Writes one line from `pattern` and `values`. Error 5 for a template
-// without a field or a number field wider than 24; error 13 for a text in a
-// number field or a number in a text field. On an error the line stays as far
-// as it was written.
-void fill_template(OutputChannel& channel, std::string_view pattern,
+// Appends one line from `pattern` and `values`, its line end included, to
+// `line`. Error 5 for a template without a field or a number field wider
+// than 24; error 13 for a text in a number field or a number in a text
+// field. On an error `line` holds the line as far as it was written, with no
+// line end. Example: "No. ###" with 7 appends "No.   7\r\n".
+void fill_template(std::string& line, std::string_view pattern,
                    std::initializer_list<TemplateValue> values);
 
 // The same, for a template whose fields are known.
-void fill_fields(OutputChannel& channel, std::string_view pattern,
-                 std::span<const TemplateField> fields,
+void fill_fields(std::string& line, std::string_view pattern, std::span<const TemplateField> fields,
                  std::initializer_list<TemplateValue> values);
 
+namespace detail {
+// The text of x in `field` by the plain road alone, the 16 digits rounded on
+// their digit string: what fill_fields's faster roads must agree with.
+[[nodiscard]] std::string number_by_digits(const TemplateField& field, double x);
+}  // namespace detail
+
 template <std::size_t N>
-void fill_template(OutputChannel& channel, const LineTemplate<N>& line,
+void fill_template(std::string& line, const LineTemplate<N>& pattern,
                    std::initializer_list<TemplateValue> values) {
-  fill_fields(channel, line.text, line.fields, values);
+  fill_fields(line, pattern.text, pattern.fields, values);
 }
 
 }  // namespace tarnweld

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "text/decimal_digits.h"
+
 namespace tarnweld {
 namespace {
 
@@ -82,7 +84,7 @@ char* put_form(char* out, const DecimalForm& form, int max_digits, char exponent
 char* put_point_inside(char* out, const DecimalDigits& digits, int max_digits) {
   const int k = digits.point;
   if (digits.n == 0 || k <= 0 || k > max_digits) return nullptr;
-  const std::uint64_t scale = kPowersOfTen64[static_cast<std::size_t>(kFormDigits - k)];
+  const std::uint64_t scale = power_of_ten(kFormDigits - k);
   std::uint64_t rest = digits.n % scale;
   if (rest == 0) return nullptr;  // n <= k: no digit behind the point
   *out++ = digits.negative ? '-' : ' ';

@@ -11,6 +11,11 @@ void write_bytes(OutputChannel& channel, std::string_view bytes) {
   channel.column += bytes.size();
 }
 
+void write_line(OutputChannel& channel, std::string_view line) {
+  put(*channel.file, line);
+  channel.column = 0;
+}
+
 void end_line(OutputChannel& channel) {
   put(*channel.file, kLineEnd);
   channel.column = 0;

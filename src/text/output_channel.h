@@ -9,19 +9,23 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
+#include "text/line_end.h"
 
 namespace tarnweld {
 
 inline constexpr std::size_t kScreenColumns = 80;
-inline constexpr std::string_view kLineEnd = "\r\n";
 
 struct OutputChannel {
   OutputFile* file = nullptr;
   bool screen = false;     // the 80-column rule applies
   std::size_t column = 0;  // characters written since the last line end
+  // Where a templated line is built before it is written: its storage is
+  // kept from line to line, so that a line costs no allocation.
+  std::string line_buffer{};
 };
 
 // Writes the text as one print item.
@@ -39,7 +43,11 @@ void print_number(OutputChannel& channel, double x);
 // Ends the line.
 void end_line(OutputChannel& channel);
 
-// Writes bytes as they stand, with no width rule: a templated line, an echo.
+// Writes bytes as they stand, with no width rule: an echo, a title.
 void write_bytes(OutputChannel& channel, std::string_view bytes);
+
+// Writes a whole line as it stands, its line end included (a templated
+// line): the next item starts a new line.
+void write_line(OutputChannel& channel, std::string_view line);
 
 }  // namespace tarnweld

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "text/line_end.h"
+
 namespace tarnweld {
 namespace {
 
@@ -64,9 +66,7 @@ void append_hex4(std::string& out, std::uint32_t value) {
 
 }  // namespace
 
-void raise_error(int number, Site where) {
-  throw RunError{number, site_location(where)};
-}
+void raise_error(int number, Site where) { throw RunError{number, site_location(where)}; }
 
 void report_break() { throw RunError{0, 0, true}; }
 
@@ -91,7 +91,7 @@ std::string_view error_message(int number) {
 }
 
 std::string failure_report(const RunError& error) {
-  std::string report = "\r\n";
+  std::string report(kLineEnd);
   report += error_message(error.number);
   report += " in ";
   report += "line ";
@@ -102,7 +102,7 @@ std::string failure_report(const RunError& error) {
   append_hex4(report, error.location >> 16);
   report += ':';
   append_hex4(report, error.location & 0xFFFFU);
-  report += "\r\n";
+  report += kLineEnd;
   return report;
 }
 

@@ -21,18 +21,19 @@ class MemoryListing {
   MemoryListing(const MemoryListing&) = delete;
   MemoryListing& operator=(const MemoryListing&) = delete;
 
-  // The line that fill_template writes for `pattern` and one value, its
+  // The line that fill_template appends for `pattern` and one value, its
   // line end included.
   const std::string& filled(std::string_view pattern, TemplateValue value) {
-    file_.buffer.clear();
-    fill_template(channel_, pattern, {value});
-    return file_.buffer;
+    line_.clear();
+    fill_template(line_, pattern, {value});
+    return line_;
   }
 
   OutputChannel& channel() { return channel_; }
   std::string& written() { return file_.buffer; }
 
  private:
+  std::string line_;
   OutputFile file_ = memory_output();
   OutputChannel channel_{&file_, false, 0};
 };

@@ -20,8 +20,10 @@
 #include "exhaustive/reference.h"
 #include "exhaustive/sweep.h"
 #include "output/listing_file.h"
+#include "text/big_digits.h"
 #include "text/decimal_form.h"
 #include "text/number_text.h"
+#include "text/round_digits.h"
 
 namespace tarnweld::exhaustive {
 namespace {
@@ -184,7 +186,7 @@ TEST(RandomDecimalFormTest, DecimalFormAndItsRoundingOfRandomValues) {
       found.check(bits_of(x), shown(form), shown(decimal_form(x)));
       // The big-integer road, which decimal_form takes only for values that
       // 128 bits do not hold, must agree on every value.
-      found.check(bits_of(x) + " by big integers", shown(form), shown(detail::decimal_form_big(x)));
+      found.check(bits_of(x) + " by big integers", shown(form), shown(form_of(big_digits(x))));
       found.check(bits_of(x) + to_m, shown(reference_round_digits(form, m)),
                   shown(round_digits(decimal_form(x), m)));
 

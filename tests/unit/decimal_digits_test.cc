@@ -1,5 +1,7 @@
 // The whole-number digit writers and the short exact decimals that the
 // number texts and number fields take their short roads with.
+#include "text/decimal_digits.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "text/decimal_form.h"
+#include "text/short_decimal.h"
 
 namespace tarnweld {
 namespace {

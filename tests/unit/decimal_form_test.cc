@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "text/big_digits.h"
+#include "text/round_digits.h"
+
 namespace tarnweld {
 namespace {
 
@@ -321,7 +324,7 @@ TEST(DecimalFormTest, BigIntegerRoadAgreesWithFastRoad) {
   int failures = 0;
   for (const double x : values) {
     const DecimalForm fast = decimal_form(x);
-    const DecimalForm big = detail::decimal_form_big(x);
+    const DecimalForm big = form_of(big_digits(x));
     if (!same_form(fast, big) && ++failures <= 10) {
       ADD_FAILURE() << std::hexfloat << x << ": fast " << shown(fast) << ", big " << shown(big);
     }

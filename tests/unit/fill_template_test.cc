@@ -2,47 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "platform/files.h"
 #include "text/run_error.h"
 
 namespace tarnweld {
 namespace {
 
-// A listing channel over a file kept in memory.
+// Lines appended to one string, as a caller keeps them.
 class FillTemplateTest : public testing::Test {
  protected:
   std::string filled(std::string_view pattern, std::initializer_list<TemplateValue> values) {
-    fill_template(channel_, pattern, values);
-    return file_.buffer;
+    fill_template(line_, pattern, values);
+    return line_;
   }
 
   // The error fill_template raises, 0 for none; what was written stays in
   // written().
   int error_of(std::string_view pattern, std::initializer_list<TemplateValue> values) {
     try {
-      fill_template(channel_, pattern, values);
+      fill_template(line_, pattern, values);
     } catch (const RunError& error) {
       return error.number;
     }
     return 0;
   }
 
-  const std::string& written() const { return file_.buffer; }
+  const std::string& written() const { return line_; }
 
  private:
-  OutputFile file_ = memory_output();
-  OutputChannel channel_{&file_, false, 0};
+  std::string line_;
 };
 
 // One field filled with one value, without the line end.
 std::string field(std::string_view pattern, TemplateValue value) {
-  OutputFile file = memory_output();
-  OutputChannel channel{&file, false, 0};
-  fill_template(channel, pattern, {value});
-  EXPECT_TRUE(file.buffer.ends_with("\r\n")) << file.buffer;
-  return file.buffer.substr(0, file.buffer.size() - 2);
+  std::string line;
+  fill_template(line, pattern, {value});
+  EXPECT_TRUE(line.ends_with("\r\n")) << line;
+  return line.substr(0, line.size() - 2);
 }
 
 struct FieldCase {
@@ -161,6 +161,13 @@ TEST_F(FillTemplateTest, FieldWiderThanTwentyFourIsIllegal) {
   EXPECT_EQ(error_of("#########################", {1.0f}), kIllegalFunctionCall);
 }
 
+TEST(FillTemplateAppendTest, AppendsBehindWhatTheStringHolds) {
+  std::string lines = "kept|";
+  fill_template(lines, "No. ###", {7.0f});
+  fill_template(lines, "\\\\", {std::string_view("AB"), std::string_view("C")});
+  EXPECT_EQ(lines, "kept|No.   7\r\nABC \r\n");  // a second value starts the template again
+}
+
 TEST_F(FillTemplateTest, TemplateWithoutFieldIsIllegal) {
   EXPECT_EQ(error_of("no field here.", {1.0f}), kIllegalFunctionCall);
   EXPECT_FALSE(written().ends_with("\r\n"));
@@ -176,6 +183,46 @@ TEST_F(FillTemplateTest, TextIntoNumberFieldIsTypeMismatch) {
 TEST_F(FillTemplateTest, NumberIntoTextFieldIsTypeMismatch) {
   EXPECT_EQ(error_of("## \\ \\", {3.0f, 4.0}), kTypeMismatch);
   EXPECT_EQ(written(), " 3 ");
+}
+
+// The fast roads of a number field (a short decimal rounded in its own
+// units, the 16 digits rounded in whole units) write what the plain road,
+// the rounding on the digit string, writes.
+TEST(NumberFieldRoadsTest, FastRoadsAgreeWithTheDigitString) {
+  const char* const patterns[] = {
+      "#####.####",       "###.#", "###", "#.#", ".##", "##.##", "#####.###########",
+      "##############.#", "#"};
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 0.05, -0.04, 1e-9, 999.95, 99999.99995};
+  std::mt19937_64 random(9);
+  for (int i = 0; i < 4000; ++i) {
+    values.push_back(static_cast<double>(random() % (65536ULL * 256)) / 256.0);  // grid values
+    values.push_back(-static_cast<double>(random() % 10'000'000));               // whole numbers
+    const auto word = static_cast<double>(random() % 65536);
+    values.push_back(static_cast<double>(static_cast<float>(word * 256 / 1852)));  // ranges
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 90)));
+  }
+  for (const char* pattern : patterns) {
+    TemplateField number_field;
+    ASSERT_EQ(field_at(pattern, 0, number_field), std::string_view(pattern).size());
+    for (const double x : values) {
+      ASSERT_EQ(field(pattern, x), detail::number_by_digits(number_field, x))
+          << pattern << " with " << std::hexfloat << x;
+    }
+  }
+}
+
+// A line whose bound passes the stack's size is built in the caller's string
+// and reads as the same pieces built on the stack.
+TEST(FillTemplateAppendTest, LongLineReadsAsItsPieces) {
+  const std::initializer_list<TemplateValue> values = {1.5f, -2.0f, 33.25, 1e6f,  0.04,  7.0f,
+                                                       8.0f, 9.0f,  10.0f, 11.0f, 12.0f, 13.5};
+  std::string expected = "[";
+  for (const TemplateValue& value : values) expected += field("###.#", value) + "|";
+  std::string line = "[";
+  // Twelve values of "###.#|": a bound of more than 4,096 bytes.
+  fill_template(line, "###.#|", values);
+  EXPECT_EQ(line, expected + "\r\n");
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ TEST_F(OutputChannelTest, BytesWrittenWithoutRuleCountAsColumns) {
   EXPECT_EQ(screen_file_.buffer, std::string(79, 'a') + "\r\nbc");
 }
 
+// A whole line, its line end included, is written as it stands, and the
+// next item starts at the first column.
+TEST_F(OutputChannelTest, WholeLineStartsTheNextItemAtColumnOne) {
+  print_text(screen_, std::string(70, 'a'));
+  write_line(screen_, std::string(20, 'b') + "\r\n");
+  print_text(screen_, std::string(80, 'c'));  // fits the 80 columns of a new line
+  EXPECT_EQ(screen_file_.buffer,
+            std::string(70, 'a') + std::string(20, 'b') + "\r\n" + std::string(80, 'c'));
+}
+
 TEST_F(OutputChannelTest, ListingLinesAreNeverBroken) {
   print_text(listing_, std::string(70, 'a'));
   print_text(listing_, std::string(20, 'b'));

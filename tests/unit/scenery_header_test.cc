@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "text/run_error.h"
 
 namespace tarnweld {
 namespace {
@@ -140,6 +144,66 @@ TEST(SceneryHeader, ZeroHeaderGivesZeroSectionWordsAndShiftedCenter) {
   EXPECT_EQ(scenery_range_nm(header), 0.0f);
   EXPECT_EQ(std::string(header.scenery_title.data(), header.scenery_title.size()),
             std::string(kTitleSize, '\0'));
+}
+
+TEST(SceneryHeader, ShortFileStartReadsAsFollowedByZeroBytes) {
+  // A file of 50 bytes: the title is its bytes at offsets 42 to 49 and 22
+  // zero bytes.
+  std::array<std::uint8_t, 50> file{};
+  file.fill('t');
+  file[8] = 73;
+  file[9] = 0;
+  const SceneryHeader header = scenery_header(file);
+  EXPECT_EQ(header.section_start, 73);
+  EXPECT_EQ(std::string(header.scenery_title.data(), header.scenery_title.size()),
+            std::string(8, 't') + std::string(22, '\0'));
+  // More than 73 bytes: the header is the first 73.
+  std::array<std::uint8_t, 100> longer{};
+  for (std::size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<std::uint8_t>(i);
+  HeaderBytes first{};
+  std::copy_n(longer.begin(), kHeaderSize, first.begin());
+  const SceneryHeader from_longer = scenery_header(longer);
+  const SceneryHeader from_first = decode_scenery_header(first);
+  EXPECT_EQ(from_longer.section_end, from_first.section_end);
+  EXPECT_EQ(from_longer.center_north, from_first.center_north);
+  EXPECT_EQ(from_longer.scenery_title, from_first.scenery_title);
+}
+
+// The number of the run-time error the call raises, 0 for none.
+template <typename Call>
+int error_of(Call call) {
+  try {
+    call();
+  } catch (const RunError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+SceneryHeader with_section(std::uint16_t start, std::uint16_t end) {
+  SceneryHeader header;
+  header.section_start = start;
+  header.section_end = end;
+  return header;
+}
+
+TEST(SectionBounds, OffsetIsTheStartWordAndSizeLiesBetweenTheWords) {
+  const SectionBounds bounds = section_bounds(with_section(73, 114));
+  EXPECT_EQ(bounds.offset, 73U);
+  EXPECT_EQ(bounds.size, 40U);
+}
+
+TEST(SectionBounds, LargestSectionIsTakenOneMoreIsOutOfStringSpace) {
+  EXPECT_EQ(section_bounds(with_section(73, 73 + 29000 + 1)).size, 29000U);
+  EXPECT_EQ(error_of([] { (void)section_bounds(with_section(73, 73 + 29001 + 1)); }),
+            kOutOfStringSpace);
+}
+
+TEST(NavaidSection, BytesBeyondTheFileEndAreZeroBytes) {
+  const std::vector<std::uint8_t> read{1, 2, 3};
+  EXPECT_EQ(navaid_section(read, 5), (NavaidSection{1, 2, 3, 0, 0}));
+  EXPECT_EQ(navaid_section(read, 2), (NavaidSection{1, 2}));
+  EXPECT_EQ(navaid_section({}, 2), (NavaidSection{0, 0}));
 }
 
 }  // namespace

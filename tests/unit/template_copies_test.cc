@@ -1,24 +1,21 @@
-// How a line's literal runs and text fields are copied: in fixed-size
-// pieces where the source has the bytes, byte by byte at the template's end,
-// by length beyond that; the line shows only what the template says.
+// How a line's literal runs are copied and its blanks filled: in fixed-size
+// pieces where the template has the bytes or the fill is short, by length
+// otherwise; the line shows only what the template and its values say.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "text/fill_template.h"
-#include "text/output_channel.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
 namespace {
 
 std::string line_of(std::string_view pattern, std::initializer_list<TemplateValue> values) {
-  OutputFile file = memory_output();
-  OutputChannel channel{&file, false, 0};
-  fill_template(channel, pattern, values);
-  return file.buffer;
+  std::string line;
+  fill_template(line, pattern, values);
+  return line;
 }
 
 TEST(TemplateCopiesTest, ShortTextsFillTextFieldsAsTheirBytesDo) {
