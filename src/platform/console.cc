@@ -18,7 +18,6 @@ constexpr char kDelete = 0x7F;
 constexpr char kEscape = 0x1B;
 constexpr char kTab = 0x09;
 constexpr std::string_view kBell = "\a";
-constexpr std::string_view kRubOut = "\b \b";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kClosingPromptText = "Hit any key to return to system";
 // How long an Esc waits for the rest of a key's escape sequence.
