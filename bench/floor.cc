@@ -21,8 +21,9 @@
 
 #include "output/planner_file.h"
 #include "platform/files.h"
+#include "run/scenery_file.h"
 #include "scenery/scenery_header.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld::bench {
 namespace {

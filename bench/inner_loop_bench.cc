@@ -14,7 +14,7 @@
 #include "scenery/record_decoders.h"
 #include "text/fill_template.h"
 #include "text/number_text.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld::bench {
 namespace {

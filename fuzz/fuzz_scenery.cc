@@ -42,7 +42,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_sequence.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace {
 
@@ -164,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             static_cast<long>(word_at(scenery, kSectionStartOffset)) - 1;
 
   tarnweld::Console console;
-  console.input_fd = -1;
-  console.output_fd = -1;
+  console.input = -1;
+  console.output = -1;
   console.out = tarnweld::memory_output();
   const int status = tarnweld::run_program("F", console);
   const bool listing_made = exists(kListingName);

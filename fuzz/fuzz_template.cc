@@ -26,8 +26,8 @@
 
 #include "platform/files.h"
 #include "text/fill_template.h"
-#include "text/output_channel.h"
-#include "text/run_error.h"
+#include "output/output_channel.h"
+#include "errors/run_error.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include "scenery/navaid_entry.h"
 #include "text/fill_template.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "errors/line_end.h"
 #include "platform/native_console.h"
 
 // The console's line editor and code page, the same on every system; the
@@ -18,7 +19,6 @@ constexpr char kDelete = 0x7F;
 constexpr char kEscape = 0x1B;
 constexpr char kTab = 0x09;
 constexpr std::string_view kBell = "\a";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kClosingPromptText = "Hit any key to return to system";
 // How long an Esc waits for the rest of a key's escape sequence.
 constexpr int kEscapeSequenceMillis = 40;

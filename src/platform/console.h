@@ -24,8 +24,8 @@ namespace tarnweld {
 inline constexpr std::size_t kReplyLimit = 255;
 
 struct Console {
-  NativeHandle input_fd = kNoHandle;   // the standard input
-  NativeHandle output_fd = kNoHandle;  // the standard output
+  NativeHandle input = kNoHandle;   // the standard input
+  NativeHandle output = kNoHandle;  // the standard output
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   OutputFile out;  // the standard output, buffered

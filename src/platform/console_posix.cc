@@ -172,8 +172,8 @@ Console open_console() {
   // The user's character set, for the characters typed and the glyphs shown.
   std::setlocale(LC_CTYPE, "");
   Console console;
-  console.input_fd = STDIN_FILENO;
-  console.output_fd = STDOUT_FILENO;
+  console.input = STDIN_FILENO;
+  console.output = STDOUT_FILENO;
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
   console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
   console.out = standard_output();
@@ -184,7 +184,7 @@ void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {
   for (;;) {
-    const ssize_t got = ::read(descriptor(console.input_fd), &c, 1);
+    const ssize_t got = ::read(descriptor(console.input), &c, 1);
     if (got == 1) return true;
     if (got < 0 && errno == EINTR) continue;
     return false;  // the end of the input, a hang-up or an error
@@ -192,7 +192,7 @@ bool native_read_byte(const Console& console, char& c) {
 }
 
 KeyRead native_read_key(const Console& console, char& c) {
-  const int fd = descriptor(console.input_fd);
+  const int fd = descriptor(console.input);
   // A continue or a Ctrl+C that comes before the wait begins still ends it:
   // both are held back until the wait, which lets them in.
   sigset_t wakers;
@@ -234,16 +234,16 @@ KeyRead native_read_key(const Console& console, char& c) {
 }
 
 bool native_byte_waiting(const Console& console, int millis) {
-  pollfd poll_fd{descriptor(console.input_fd), POLLIN, 0};
+  pollfd poll_fd{descriptor(console.input), POLLIN, 0};
   return ::poll(&poll_fd, 1, millis) == 1 && (poll_fd.revents & POLLIN) != 0;
 }
 
 void native_discard_input(const Console& console) {
-  ::tcflush(descriptor(console.input_fd), TCIFLUSH);
+  ::tcflush(descriptor(console.input), TCIFLUSH);
 }
 
 void native_raw_mode_begin(const Console& console) {
-  const int fd = descriptor(console.input_fd);
+  const int fd = descriptor(console.input);
   if (::tcgetattr(fd, &saved_terminal.settings) != 0) return;
   termios raw = saved_terminal.settings;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);

@@ -64,8 +64,8 @@ Console open_console() {
   Console console;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  console.input_fd = as_native(input);
-  console.output_fd = as_native(output);
+  console.input = as_native(input);
+  console.output = as_native(output);
   console.input_is_terminal = is_console(input);
   console.output_is_terminal = is_console(output);
   console.out = standard_output();
@@ -88,7 +88,7 @@ void close_console(Console& console) {
 
 bool native_read_byte(const Console& console, char& c) {
   DWORD got = 0;
-  const HANDLE input = as_handle(console.input_fd);
+  const HANDLE input = as_handle(console.input);
   if (console.input_is_terminal) {
     return ::ReadConsoleA(input, &c, 1, &got, nullptr) != 0 && got == 1;
   }
@@ -99,11 +99,11 @@ bool native_read_byte(const Console& console, char& c) {
 bool native_byte_waiting(const Console&, int) { return false; }
 
 void native_discard_input(const Console& console) {
-  ::FlushConsoleInputBuffer(as_handle(console.input_fd));
+  ::FlushConsoleInputBuffer(as_handle(console.input));
 }
 
 void native_raw_mode_begin(const Console& console) {
-  const HANDLE input = as_handle(console.input_fd);
+  const HANDLE input = as_handle(console.input);
   if (!::GetConsoleMode(input, &saved_console.input_mode)) return;
   const DWORD raw =
       saved_console.input_mode &
@@ -115,7 +115,7 @@ void native_raw_mode_begin(const Console& console) {
 void native_raw_mode_end(const Console& console) {
   if (saved_console.raw) {
     raw_input.store(nullptr);
-    ::SetConsoleMode(as_handle(console.input_fd), saved_console.input_mode);
+    ::SetConsoleMode(as_handle(console.input), saved_console.input_mode);
     saved_console.raw = false;
   }
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/native_files.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 

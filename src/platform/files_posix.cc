@@ -10,7 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 // The file service on POSIX systems.
 
@@ -76,7 +76,6 @@ int descriptor(NativeHandle handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-const int kNativeDiskFull = ENOSPC;
 
 int file_error_number(FileOp op, FileRole role, int err) {
   for (const ErrnoRow& row : kErrnoTable) {

@@ -9,7 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 // The file service on Windows, through the Windows file API. Names are
 // case-insensitive there by nature.
@@ -130,7 +130,6 @@ bool is_null_device(HANDLE handle) {
 
 }  // namespace
 
-const int kNativeDiskFull = ERROR_DISK_FULL;
 
 int file_error_number(FileOp op, FileRole role, int err) {
   const auto code = static_cast<DWORD>(err);

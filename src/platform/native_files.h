@@ -6,12 +6,9 @@
 #include <string>
 
 #include "platform/files.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
-
-// The system's error for a write that took nothing: a full disk.
-extern const int kNativeDiskFull;
 
 // Raises 64, "Bad file name", for a name no file can have: one holding a
 // zero byte, which the system would take as the name's end and so open a

@@ -4,15 +4,6 @@
 
 namespace tarnweld {
 
-std::string command_tail(std::span<const char* const> arguments) {
-  std::string tail;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += arguments[i];
-  }
-  return tail;
-}
-
 std::vector<std::string> split_command_tail(std::string_view tail, int limit) {
   const auto first = tail.find_first_not_of(' ');
   tail = first == std::string_view::npos ? std::string_view{} : tail.substr(first);

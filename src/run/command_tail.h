@@ -8,7 +8,6 @@
 // looked at. Example: "  abc  def" gives "ABC", "DEF".
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +16,6 @@ namespace tarnweld {
 
 // The limit the run splits its command tail with.
 inline constexpr int kCommandWordLimit = 10;
-
-// The command tail of a platform that hands over separate arguments: the
-// arguments joined with single blanks.
-[[nodiscard]] std::string command_tail(std::span<const char* const> arguments);
 
 // The words of the tail. Precondition: limit >= 1.
 [[nodiscard]] std::vector<std::string> split_command_tail(std::string_view tail,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 
@@ -35,18 +35,18 @@ std::string ask_base_name(Console& console, OutputChannel& screen) {
     const LineEnd end = read_reply_line(console, line, kPromptText);
     if (reply_is_edited(console)) {
       // The line editor echoed what was typed, and the line end after Enter.
-      screen.column += line.size();
+      count_echo(screen, line.size());
       if (end == LineEnd::kBreak) {
         write_bytes(screen, kBreakText);
-        report_break();
+        raise_break();
       }
       if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
-      screen.column = 0;
+      count_echoed_line_end(screen);
     } else {
       // Ctrl+C at a keyboard whose terminal edits the line itself.
       if (end == LineEnd::kBreak) {
         write_bytes(screen, kBreakText);
-        report_break();
+        raise_break();
       }
       if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
       write_bytes(screen, line);

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld {
 

@@ -7,8 +7,9 @@
 #include "output/planner_file.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
+#include "run/scenery_file.h"
 #include "scenery/record_decoders.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -73,8 +74,7 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen, R
 // Shows the report at once: closing the files may take long or not end
 // (an output that no one reads).
 void show_report(OutputChannel& screen, const RunError& error) {
-  write_bytes(screen, failure_report(error));
-  screen.column = 0;  // the report ends with a line end
+  write_line(screen, failure_report(error));  // the report ends with its line end
   flush(*screen.file);
 }
 
@@ -113,7 +113,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
     entry.sequence += 1;
     entry.uses_ils_line = false;
     entry.writes_planner_record = false;
-    const auto length = static_cast<long>(word_value(take_bytes(s, p + 1, 2)));
+    const auto length = static_cast<long>(word_value(take_bytes(s, p + kLengthWord.position - 1, kLengthWord.width)));
     if (length == kRadioBeaconLength) {
       decode_radio_beacon(s, p, entry);
       entry.writes_planner_record = true;

@@ -26,7 +26,7 @@
 #include "platform/console.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld {
 

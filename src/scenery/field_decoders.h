@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <span>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 #include "text/short_text.h"
 
 namespace tarnweld {

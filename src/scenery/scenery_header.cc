@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "scenery/field_decoders.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {
@@ -58,24 +58,6 @@ NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t s
   return bytes_read;
 }
 
-HeaderRead read_scenery_header(const std::string& name) {
-  InputFile file = open_scenery_file(name);
-  HeaderRead read;
-  read.file_size = static_cast<float>(file_length(file));
-  std::array<std::uint8_t, kHeaderSize> bytes{};
-  read_at(file, 0, bytes);
-  close_input(file);
-  read.header = scenery_header(bytes);
-  return read;
-}
 
-NavaidSection read_navaid_section(const std::string& name, const SceneryHeader& header,
-                                  std::optional<InputFile>& file) {
-  file = open_scenery_file(name);
-  const SectionBounds bounds = section_bounds(header);
-  std::vector<std::uint8_t> bytes(bounds.size);
-  read_at(*file, bounds.offset, bytes);
-  return navaid_section(std::move(bytes), bounds.size);
-}
 
 }  // namespace tarnweld

@@ -1,5 +1,5 @@
 // The scenery file's header and its navaid section, as pure functions of
-// the bytes read; the two read_ operations at the end open the file.
+// the bytes read: the run opens the file and reads them (run/scenery_file.h).
 //
 // The header is the file's first 73 bytes; a shorter file reads as its bytes
 // followed by zero bytes. Its fields are named once, in kHeaderLayout below
@@ -14,13 +14,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/files.h"
 
 namespace tarnweld {
 
@@ -94,22 +90,5 @@ using NavaidSection = std::vector<std::uint8_t>;
 // taken over, not copied: a copy of the largest section would cost some 40
 // instructions a record (callgrind, bench/measure.py).
 [[nodiscard]] NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size);
-
-struct HeaderRead {
-  SceneryHeader header;
-  float file_size = 0;  // the file's length, as a single
-};
-
-// Opens the scenery file (creating it empty when missing), takes its length
-// and its header (scenery_header), and closes it.
-[[nodiscard]] HeaderRead read_scenery_header(const std::string& name);
-
-// Opens the scenery file again into `file`, which stays open, and reads the
-// section (section_bounds, navaid_section). Error 14 for a section of more
-// than kLargestSection bytes. Precondition: section_size(header) >=
-// kSmallestSection.
-[[nodiscard]] NavaidSection read_navaid_section(const std::string& name,
-                                                const SceneryHeader& header,
-                                                std::optional<InputFile>& file);
 
 }  // namespace tarnweld

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 

@@ -8,9 +8,9 @@
 
 #include "text/decimal_digits.h"
 #include "text/decimal_form.h"
-#include "text/line_end.h"
+#include "errors/line_end.h"
 #include "text/round_digits.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 #include "text/short_decimal.h"
 
 namespace tarnweld {

@@ -1,6 +1,6 @@
 #include "text/short_text.h"
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 

@@ -1,6 +1,6 @@
 #include "text/text_ops.h"
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "scenery/field_decoders.h"
 #include "text/fill_template.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld::exhaustive {
 

@@ -1,4 +1,5 @@
 // Splitting the command tail into upper-cased words.
+#include "platform/command_line.h"
 #include "run/command_tail.h"
 
 #include <gtest/gtest.h>

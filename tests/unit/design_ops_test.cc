@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

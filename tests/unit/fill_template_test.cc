@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 namespace tarnweld {
 namespace {

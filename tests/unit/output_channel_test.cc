@@ -1,4 +1,4 @@
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 #include <gtest/gtest.h>
 

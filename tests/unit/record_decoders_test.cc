@@ -15,7 +15,7 @@
 
 #include "scenery/navaid_entry.h"
 #include "support/scenery_builder.h"
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

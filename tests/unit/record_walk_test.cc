@@ -11,8 +11,8 @@
 #include "run/run_sequence.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
-#include "text/output_channel.h"
-#include "text/run_error.h"
+#include "output/output_channel.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/output_channel.h"
+#include "output/output_channel.h"
 
 #include <string>
 
@@ -15,6 +15,10 @@ void write_line(OutputChannel& channel, std::string_view line) {
   put(*channel.file, line);
   channel.column = 0;
 }
+
+void count_echo(OutputChannel& channel, std::size_t columns) { channel.column += columns; }
+
+void count_echoed_line_end(OutputChannel& channel) { channel.column = 0; }
 
 void end_line(OutputChannel& channel) {
   put(*channel.file, kLineEnd);

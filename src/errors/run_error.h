@@ -61,7 +61,7 @@ struct RunError {
 [[noreturn]] void raise_error(int number, Site where = Site::current());
 
 // Ends the run as a break, with no report.
-[[noreturn]] void report_break();
+[[noreturn]] void raise_break();
 
 // The location a report shows for a raising place.
 [[nodiscard]] std::uint32_t site_location(const Site& where);

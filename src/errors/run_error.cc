@@ -1,9 +1,9 @@
-#include "text/run_error.h"
+#include "errors/run_error.h"
 
 #include <array>
 #include <utility>
 
-#include "text/line_end.h"
+#include "errors/line_end.h"
 
 namespace tarnweld {
 namespace {
@@ -68,7 +68,7 @@ void append_hex4(std::string& out, std::uint32_t value) {
 
 void raise_error(int number, Site where) { throw RunError{number, site_location(where)}; }
 
-void report_break() { throw RunError{0, 0, true}; }
+void raise_break() { throw RunError{0, 0, true}; }
 
 std::uint32_t site_location(const Site& where) {
   // FNV-1a of the file's name, folded to 16 bits.

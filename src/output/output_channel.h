@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "text/line_end.h"
+#include "errors/line_end.h"
 
 namespace tarnweld {
 
@@ -49,5 +49,10 @@ void write_bytes(OutputChannel& channel, std::string_view bytes);
 // Writes a whole line as it stands, its line end included (a templated
 // line): the next item starts a new line.
 void write_line(OutputChannel& channel, std::string_view line);
+
+// Counts what the console's line editor wrote onto the screen itself: the
+// echo of `columns` typed characters, then, after Enter, its line end.
+void count_echo(OutputChannel& channel, std::size_t columns);
+void count_echoed_line_end(OutputChannel& channel);
 
 }  // namespace tarnweld
