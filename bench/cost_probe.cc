@@ -26,6 +26,7 @@
 
 #include "budget_section.h"
 #include "output/listing_file.h"
+#include "output/output_channel.h"
 #include "output/planner_file.h"
 #include "platform/files.h"
 #include "run/run_sequence.h"
@@ -34,7 +35,6 @@
 #include "scenery/record_decoders.h"
 #include "text/fill_template.h"
 #include "text/number_text.h"
-#include "output/output_channel.h"
 
 namespace tarnweld::bench {
 namespace {

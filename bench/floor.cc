@@ -19,11 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "errors/run_error.h"
 #include "output/planner_file.h"
 #include "platform/files.h"
 #include "run/scenery_file.h"
 #include "scenery/scenery_header.h"
-#include "errors/run_error.h"
 
 namespace tarnweld::bench {
 namespace {

@@ -39,10 +39,10 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_sequence.h"
-#include "errors/run_error.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include "errors/run_error.h"
+#include "output/output_channel.h"
 #include "platform/files.h"
 #include "text/fill_template.h"
-#include "output/output_channel.h"
-#include "errors/run_error.h"
 
 namespace {
 

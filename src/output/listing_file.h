@@ -24,9 +24,9 @@
 #include <array>
 #include <string_view>
 
+#include "output/output_channel.h"
 #include "scenery/navaid_entry.h"
 #include "text/fill_template.h"
-#include "output/output_channel.h"
 
 namespace tarnweld {
 

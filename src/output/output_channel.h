@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "errors/line_end.h"
+#include "platform/files.h"
 
 namespace tarnweld {
 

@@ -1,10 +1,10 @@
-#include "platform/file_names.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <optional>
 #include <string_view>
+
+#include "platform/file_names.h"
 
 namespace tarnweld {
 namespace {
@@ -15,8 +15,7 @@ bool exists(const std::string& path) {
 }
 
 // The first entry of `directory`, in byte order, equal to `name` but for case.
-std::optional<std::string> matching_entry(const std::string& directory,
-                                          std::string_view name) {
+std::optional<std::string> matching_entry(const std::string& directory, std::string_view name) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/native_files.h"
 #include "errors/run_error.h"
+#include "platform/native_files.h"
 
 namespace tarnweld {
 namespace {

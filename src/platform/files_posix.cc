@@ -7,10 +7,10 @@
 #include <array>
 #include <cerrno>
 
+#include "errors/run_error.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
-#include "errors/run_error.h"
 
 // The file service on POSIX systems.
 
@@ -75,7 +75,6 @@ bool is_output(FileRole role) { return role == FileRole::kPlanner || role == Fil
 int descriptor(NativeHandle handle) { return static_cast<int>(handle); }
 
 }  // namespace
-
 
 int file_error_number(FileOp op, FileRole role, int err) {
   for (const ErrnoRow& row : kErrnoTable) {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "errors/run_error.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
-#include "errors/run_error.h"
 
 // The file service on Windows, through the Windows file API. Names are
 // case-insensitive there by nature.
@@ -129,7 +129,6 @@ bool is_null_device(HANDLE handle) {
 }
 
 }  // namespace
-
 
 int file_error_number(FileOp op, FileRole role, int err) {
   const auto code = static_cast<DWORD>(err);

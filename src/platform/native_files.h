@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/files.h"
 #include "errors/run_error.h"
+#include "platform/files.h"
 
 namespace tarnweld {
 

@@ -18,7 +18,6 @@ namespace tarnweld {
 inline constexpr int kCommandWordLimit = 10;
 
 // The words of the tail. Precondition: limit >= 1.
-[[nodiscard]] std::vector<std::string> split_command_tail(std::string_view tail,
-                                                          int limit);
+[[nodiscard]] std::vector<std::string> split_command_tail(std::string_view tail, int limit);
 
 }  // namespace tarnweld

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
 #include "output/output_channel.h"
+#include "platform/console.h"
 
 namespace tarnweld {
 

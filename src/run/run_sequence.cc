@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "errors/run_error.h"
 #include "output/listing_file.h"
 #include "output/planner_file.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
 #include "run/scenery_file.h"
 #include "scenery/record_decoders.h"
-#include "errors/run_error.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -113,7 +113,8 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
     entry.sequence += 1;
     entry.uses_ils_line = false;
     entry.writes_planner_record = false;
-    const auto length = static_cast<long>(word_value(take_bytes(s, p + kLengthWord.position - 1, kLengthWord.width)));
+    const auto length = static_cast<long>(
+        word_value(take_bytes(s, p + kLengthWord.position - 1, kLengthWord.width)));
     if (length == kRadioBeaconLength) {
       decode_radio_beacon(s, p, entry);
       entry.writes_planner_record = true;

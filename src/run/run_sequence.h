@@ -23,10 +23,10 @@
 
 #include <string_view>
 
+#include "output/output_channel.h"
 #include "platform/console.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
-#include "output/output_channel.h"
 
 namespace tarnweld {
 

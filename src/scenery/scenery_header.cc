@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "scenery/field_decoders.h"
 #include "errors/run_error.h"
+#include "scenery/field_decoders.h"
 
 namespace tarnweld {
 namespace {
@@ -57,7 +57,5 @@ NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t s
   bytes_read.resize(size, 0);
   return bytes_read;
 }
-
-
 
 }  // namespace tarnweld

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "errors/line_end.h"
+#include "errors/run_error.h"
 #include "text/decimal_digits.h"
 #include "text/decimal_form.h"
-#include "errors/line_end.h"
 #include "text/round_digits.h"
-#include "errors/run_error.h"
 #include "text/short_decimal.h"
 
 namespace tarnweld {

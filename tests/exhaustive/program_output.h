@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "output/output_channel.h"
 #include "platform/files.h"
 #include "scenery/field_decoders.h"
 #include "text/fill_template.h"
-#include "output/output_channel.h"
 
 namespace tarnweld::exhaustive {
 

@@ -1,5 +1,4 @@
 // Splitting the command tail into upper-cased words.
-#include "platform/command_line.h"
 #include "run/command_tail.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/command_line.h"
 
 namespace tarnweld {
 namespace {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "errors/run_error.h"
 #include "scenery/navaid_entry.h"
 #include "support/scenery_builder.h"
-#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output_channel.h"
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
-#include "output/output_channel.h"
 
 namespace tarnweld {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "errors/run_error.h"
+#include "output/output_channel.h"
 #include "platform/files.h"
 #include "run/run_sequence.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
-#include "output/output_channel.h"
-#include "errors/run_error.h"
 
 namespace tarnweld {
 namespace {

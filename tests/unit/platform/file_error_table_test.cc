@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
 #include "errors/run_error.h"
+#include "platform/files.h"
 
 namespace tarnweld {
 namespace {
