@@ -1,3 +1,9 @@
+// src/platform: the one place that knows the operating system. It holds the
+// file service, the console and the command line; what differs by system
+// lives in files named for it (`*_posix.cc`, `*_windows.cc`) behind headers
+// shared by both. It includes only src/errors: it knows nothing of sceneries,
+// listings or number rendering.
+//
 // The file service: the one place that knows how files are reached. The
 // buffering is the same everywhere (files.cc); opening, reading, writing and
 // closing are the system's (files_posix.cc, files_windows.cc).
