@@ -33,10 +33,8 @@ void write_text_line(OutputChannel& listing, std::string_view text) {
 template <std::size_t N>
 void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
                   std::initializer_list<TemplateValue> values) {
-  std::string& line = listing.line_buffer;
-  line.clear();
-  fill_template(line, pattern, values);
-  write_line(listing, line);
+  write_line_in_place(listing,
+                      [&](std::string& buffer) { fill_template(buffer, pattern, values); });
 }
 
 }  // namespace
