@@ -29,7 +29,9 @@ void write_text_line(OutputChannel& listing, std::string_view text) {
   end_line(listing);
 }
 
-// Fills the template's line and hands it to the listing whole.
+// Fills the template's line into the listing, whole. (The listing's
+// templates and the values given them always agree, so no fill fails
+// half-way and leaves part of a line behind.)
 template <std::size_t N>
 void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
                   std::initializer_list<TemplateValue> values) {
