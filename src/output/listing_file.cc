@@ -29,14 +29,14 @@ void write_text_line(OutputChannel& listing, std::string_view text) {
   end_line(listing);
 }
 
-// Fills the template's line and hands it to the listing whole.
+// Fills the template's line into the listing, whole. (The listing's
+// templates and the values given them always agree, so no fill fails
+// half-way and leaves part of a line behind.)
 template <std::size_t N>
 void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
                   std::initializer_list<TemplateValue> values) {
-  std::string& line = listing.line_buffer;
-  line.clear();
-  fill_template(line, pattern, values);
-  write_line(listing, line);
+  write_line_in_place(listing,
+                      [&](std::string& buffer) { fill_template(buffer, pattern, values); });
 }
 
 }  // namespace

@@ -23,9 +23,6 @@ struct OutputChannel {
   OutputFile* file = nullptr;
   bool screen = false;     // the 80-column rule applies
   std::size_t column = 0;  // characters written since the last line end
-  // Where a templated line is built before it is written: its storage is
-  // kept from line to line, so that a line costs no allocation.
-  std::string line_buffer{};
 };
 
 // Writes the text as one print item.
@@ -49,6 +46,17 @@ void write_bytes(OutputChannel& channel, std::string_view bytes);
 // Writes a whole line as it stands, its line end included (a templated
 // line): the next item starts a new line.
 void write_line(OutputChannel& channel, std::string_view line);
+
+// Writes a whole line, its line end included, that `fill` appends to the
+// string it is handed: the file's own buffer, so that the line is built
+// where it is kept, with no copy (a templated line). The next item starts a
+// new line.
+template <class Fill>
+void write_line_in_place(OutputChannel& channel, Fill&& fill) {
+  fill(channel.file->buffer);
+  flush_when_full(*channel.file);
+  channel.column = 0;
+}
 
 // Counts what the console's line editor wrote onto the screen itself: the
 // echo of `columns` typed characters, then, after Enter, its line end.

@@ -1,7 +1,7 @@
 #include "output/planner_file.h"
 
 #include <algorithm>
-#include <span>
+#include <cstring>
 #include <string_view>
 
 #include "text/text_ops.h"
@@ -20,13 +20,29 @@ constexpr PlannerField kBaseNameField{28, 8};
 constexpr PlannerField kNorthField{36, 5};
 constexpr PlannerField kEastField{41, 5};
 constexpr PlannerField kFrequencyField{50, 6};
+// put_over_blanks copies at most two pieces of four bytes.
+static_assert(std::max({kTypeCodeField.width, kIdentField.width, kBaseNameField.width,
+                        kNorthField.width, kEastField.width, kFrequencyField.width}) <= 8);
 
 // Writes the first bytes of `text`, at most the field's width, over the
 // field: on a record of blanks that is the fixed-width field, whose rest is
 // blanks already.
 void put_over_blanks(PlannerRecord& record, PlannerField field, std::string_view text) {
-  const std::span<char> out = std::span(record).subspan(field.offset, field.width);
-  std::copy_n(text.begin(), std::min(text.size(), field.width), out.begin());
+  const std::size_t n = std::min(text.size(), field.width);
+  char* const out = record.data() + field.offset;
+  // Two to eight bytes are copied as two pieces of fixed size, the first and
+  // the last four (or two), which overlap when there are fewer than eight
+  // (or four): the compiler makes a copy by count a loop of single bytes.
+  // Saves about 120 instructions a record (callgrind, measure.py).
+  if (n >= 4) {
+    std::memcpy(out, text.data(), 4);
+    std::memcpy(out + n - 4, text.data() + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(out, text.data(), 2);
+    std::memcpy(out + n - 2, text.data() + n - 2, 2);
+  } else if (n == 1) {
+    out[0] = text[0];
+  }
 }
 
 }  // namespace

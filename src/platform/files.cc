@@ -85,6 +85,10 @@ OutputFile memory_output() { return OutputFile{}; }
 
 void put(OutputFile& file, std::string_view bytes) {
   file.buffer.append(bytes);
+  flush_when_full(file);
+}
+
+void flush_when_full(OutputFile& file) {
   if (file.buffer.size() >= kOutputBufferSize) flush(file);
 }
 

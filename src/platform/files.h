@@ -124,6 +124,10 @@ inline constexpr std::size_t kOutputBufferSize = 16384;
 // kOutputBufferSize.
 void put(OutputFile& file, std::string_view bytes);
 
+// Hands the buffer to the system when it has grown to kOutputBufferSize: what
+// put does after appending, for a writer that appended to `buffer` itself.
+void flush_when_full(OutputFile& file);
+
 // Hands everything buffered to the system. On a refusal the bytes the system
 // did not take are dropped before the error is raised, so a later close does
 // not try them again.

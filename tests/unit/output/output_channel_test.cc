@@ -76,6 +76,17 @@ TEST_F(OutputChannelTest, WholeLineStartsTheNextItemAtColumnOne) {
             std::string(70, 'a') + std::string(20, 'b') + "\r\n" + std::string(80, 'c'));
 }
 
+// A line appended in place lands behind what the channel holds, and the
+// next item starts at the first column, as after write_line.
+TEST_F(OutputChannelTest, LineWrittenInPlaceStartsTheNextItemAtColumnOne) {
+  print_text(screen_, std::string(70, 'a'));
+  write_line_in_place(screen_,
+                      [](std::string& buffer) { buffer += std::string(20, 'b') + "\r\n"; });
+  print_text(screen_, std::string(80, 'c'));
+  EXPECT_EQ(screen_file_.buffer,
+            std::string(70, 'a') + std::string(20, 'b') + "\r\n" + std::string(80, 'c'));
+}
+
 TEST_F(OutputChannelTest, ListingLinesAreNeverBroken) {
   print_text(listing_, std::string(70, 'a'));
   print_text(listing_, std::string(20, 'b'));

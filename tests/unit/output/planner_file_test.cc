@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -203,6 +204,37 @@ TEST(PlannerRecord, TextsOfEveryLengthUpToTheStoragesEnd) {
                                      .at(50, text.substr(0, 6))
                                      .bytes;
     EXPECT_EQ(record_text(planner_record(entry, "NAVAIDS1")), expected);
+  }
+}
+
+// Every length a field's text can have, from none to one more than the
+// field takes, for every field: the record holds what a copy byte by byte
+// would put there.
+TEST(PlannerRecord, EveryTextLengthOfEveryField) {
+  const std::string_view letters = "ABCDEFGHI";
+  const std::string_view digits = "123456789";
+  for (std::size_t n = 0; n <= 9; ++n) {
+    SCOPED_TRACE(testing::Message() << n << " bytes");
+    const std::string_view text = letters.substr(0, n);
+    const std::string_view grid = digits.substr(0, n);
+    NavaidEntry entry;
+    entry.type_code = text;
+    entry.ident_text = text;
+    entry.north_text = " " + std::string(grid);
+    entry.east_text = std::string(grid) + " ";
+    entry.frequency_text = text;
+    const std::string base_name(digits.substr(0, n));
+    std::string expected(kPlannerRecordSize, ' ');
+    const auto copy = [&](std::size_t offset, std::size_t width, std::string_view from) {
+      for (std::size_t i = 0; i < std::min(width, from.size()); ++i) expected[offset + i] = from[i];
+    };
+    copy(0, 1, text);
+    copy(1, 5, text);
+    copy(28, 8, base_name);
+    copy(36, 5, grid);
+    copy(41, 5, grid);
+    copy(50, 6, text);
+    EXPECT_EQ(record_text(planner_record(entry, base_name)), expected);
   }
 }
 
