@@ -51,6 +51,15 @@ constexpr std::array kStoppingSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 std::array<struct sigaction, NSIG> previous_actions{};
 std::array<bool, NSIG> replaced{};
 
+// Whether `c` is the terminal's suspend key (Ctrl+Z, as a rule) in the
+// settings from before raw mode, with its signal keys on there.
+bool is_suspend_key(char c) {
+  const termios& before = saved_terminal.settings;
+  const cc_t suspend = before.c_cc[VSUSP];
+  return (before.c_lflag & ISIG) != 0 && suspend != _POSIX_VDISABLE &&
+         static_cast<cc_t>(c) == suspend;
+}
+
 bool in_foreground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
 
 // The settings from before raw mode, while the terminal is ours: a run in
@@ -222,6 +231,13 @@ KeyRead native_read_key(const Console& console, char& c) {
       break;
     }
     const ssize_t got = ::read(fd, &c, 1);
+    if (got == 1 && is_suspend_key(c)) {
+      // Raw mode turns the terminal's own signal keys off; the suspend key
+      // still stops the run as the terminal would have stopped it, and the
+      // continue that follows redraws the line.
+      ::kill(0, SIGTSTP);
+      continue;
+    }
     if (got == 1) {
       result = KeyRead::kKey;
       break;

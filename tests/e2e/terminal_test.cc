@@ -657,6 +657,33 @@ TEST_F(TerminalTest, StopAndContinueAtThePrompt) {
   expect_settings_restored(*run);
 }
 
+// Raw mode turns the terminal's signal keys off; Ctrl+Z at the prompt must
+// still stop the run as a job, and the line comes back whole after fg.
+TEST_F(TerminalTest, SuspendKeyAtThePromptStopsTheRun) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::unique_ptr<PtyRun> run = start({}, {.job_control = true});
+  await_prompt(*run);
+  run->send("ab");
+  ASSERT_TRUE(run->wait_for_output(kPrompt + "ab"));
+
+  run->send("\x1a");
+  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+  expect_settings_restored(*run);
+
+  const std::size_t before = run->output().size();
+  run->signal(SIGCONT);
+  ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
+  ASSERT_TRUE(run->wait_for_output("\r" + kPrompt + "ab", before)) << run->output();
+  run->send("\x03");
+  answer_closing_prompt(*run);
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 130);
+  const TerminalScreen screen = render_screen(run->output(), "utf-8");
+  EXPECT_EQ(screen.lines[0], kPrompt + "ab*Break*");
+  expect_settings_restored(*run);
+}
+
 TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
   const std::unique_ptr<PtyRun> run = start({"nodir/x"}, {.job_control = true});
   ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
