@@ -122,11 +122,6 @@ void native_raw_mode_end(const Console& console) {
 
 void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 
-}  // namespace tarnweld
-
-// Added with the POSIX editor's locale and signal work.
-namespace tarnweld {
-
 // The console gives keys as they come; no stop and continue, and Ctrl+C is
 // a key while raw mode lasts.
 KeyRead native_read_key(const Console& console, char& c) {

@@ -206,7 +206,7 @@ InputFile open_scenery_file(const std::string& name, Site where) {
   }
   if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
   file.character_device = S_ISCHR(info.st_mode);
-  file.identity = native_identity(file.handle.native);
+  file.identity = identity_of(info);
   return file;
 }
 

@@ -627,61 +627,49 @@ TEST_F(TerminalTest, TypeAheadIsKept) {
   EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
 }
 
+// A stop at the prompt, by a signal or by the terminal's suspend key (which
+// raw mode turns off, so the editor stops the run itself), gives the
+// terminal back; the continue takes raw mode back and redraws the line.
 TEST_F(TerminalTest, StopAndContinueAtThePrompt) {
   if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
-  const std::unique_ptr<PtyRun> run = start({}, {.job_control = true});
-  await_prompt(*run);
-  run->send("ab");
-  ASSERT_TRUE(run->wait_for_output(kPrompt + "ab"));
+  struct Case {
+    const char* name;
+    bool by_key;  // Ctrl+Z typed, or SIGTSTP sent
+  };
+  const Case cases[] = {{"SIGTSTP", false}, {"the suspend key", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<PtyRun> run = start({}, {.job_control = true});
+    await_prompt(*run);
+    run->send("ab");
+    ASSERT_TRUE(run->wait_for_output(kPrompt + "ab"));
 
-  run->signal(SIGTSTP);
-  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
-  // Stopped, the terminal is as the program found it.
-  expect_settings_restored(*run);
+    if (c.by_key) {
+      run->send("\x1a");
+    } else {
+      run->signal(SIGTSTP);
+    }
+    ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+    // Stopped, the terminal is as the program found it.
+    expect_settings_restored(*run);
 
-  const std::size_t before = run->output().size();
-  run->signal(SIGCONT);
-  ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
-  // The prompt and the typed text again, from the line's start.
-  ASSERT_TRUE(run->wait_for_output("\r" + kPrompt + "ab", before)) << run->output();
-  // The editor goes on: typing, removal, and Ctrl+C as a break.
-  run->send("cx\x7f\x03");
-  answer_closing_prompt(*run);
-  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+    const std::size_t before = run->output().size();
+    run->signal(SIGCONT);
+    ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
+    // The prompt and the typed text again, from the line's start.
+    ASSERT_TRUE(run->wait_for_output("\r" + kPrompt + "ab", before)) << run->output();
+    // The editor goes on: typing, removal, and Ctrl+C as a break.
+    run->send("cx\x7f\x03");
+    answer_closing_prompt(*run);
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
-  EXPECT_EQ(run->end_signal(), 0);
-  EXPECT_EQ(run->exit_status(), 130);
-  const TerminalScreen screen = render_screen(run->output(), "utf-8");
-  EXPECT_EQ(screen.lines[0], kPrompt + "abc*Break*");
-  EXPECT_EQ(screen.lines[1], kClosingText);
-  expect_settings_restored(*run);
-}
-
-// Raw mode turns the terminal's signal keys off; Ctrl+Z at the prompt must
-// still stop the run as a job, and the line comes back whole after fg.
-TEST_F(TerminalTest, SuspendKeyAtThePromptStopsTheRun) {
-  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
-  const std::unique_ptr<PtyRun> run = start({}, {.job_control = true});
-  await_prompt(*run);
-  run->send("ab");
-  ASSERT_TRUE(run->wait_for_output(kPrompt + "ab"));
-
-  run->send("\x1a");
-  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
-  expect_settings_restored(*run);
-
-  const std::size_t before = run->output().size();
-  run->signal(SIGCONT);
-  ASSERT_TRUE(run->wait_for_raw_mode()) << "raw mode not taken back";
-  ASSERT_TRUE(run->wait_for_output("\r" + kPrompt + "ab", before)) << run->output();
-  run->send("\x03");
-  answer_closing_prompt(*run);
-  ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-  EXPECT_EQ(run->exit_status(), 130);
-  const TerminalScreen screen = render_screen(run->output(), "utf-8");
-  EXPECT_EQ(screen.lines[0], kPrompt + "ab*Break*");
-  expect_settings_restored(*run);
+    EXPECT_EQ(run->end_signal(), 0);
+    EXPECT_EQ(run->exit_status(), 130);
+    const TerminalScreen screen = render_screen(run->output(), "utf-8");
+    EXPECT_EQ(screen.lines[0], kPrompt + "abc*Break*");
+    EXPECT_EQ(screen.lines[1], kClosingText);
+    expect_settings_restored(*run);
+  }
 }
 
 TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {

@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "errors/run_error.h"
+#include "support/raised_error.h"
 
 namespace tarnweld {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using support::error_of;
 
-// The number of the run-time error that `action` raises, or nothing.
-template <typename Action>
-std::optional<int> error_of(Action&& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return std::nullopt;
-}
+using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytes_of(ByteString s) { return Bytes(s.begin(), s.end()); }
 

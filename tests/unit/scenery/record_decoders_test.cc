@@ -15,10 +15,13 @@
 
 #include "errors/run_error.h"
 #include "scenery/navaid_entry.h"
+#include "support/raised_error.h"
 #include "support/scenery_builder.h"
 
 namespace tarnweld {
 namespace {
+
+using support::error_of;
 
 using support::com_record;
 using support::ComFields;
@@ -47,16 +50,6 @@ std::string with_bytes(std::string record, const BytesSet& set) {
 std::string cut_to(std::string record, std::size_t bytes) {
   if (bytes != 0) record.resize(bytes);
   return record;
-}
-
-template <typename Action>
-std::optional<int> error_of(Action&& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return std::nullopt;
 }
 
 NavaidEntry entry_number(float sequence) {

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "errors/run_error.h"
+#include "support/raised_error.h"
 
 namespace tarnweld {
 namespace {
+
+using support::error_of;
 
 using HeaderBytes = std::array<std::uint8_t, kHeaderSize>;
 
@@ -167,17 +170,6 @@ TEST(SceneryHeader, ShortFileStartReadsAsFollowedByZeroBytes) {
   EXPECT_EQ(from_longer.section_end, from_first.section_end);
   EXPECT_EQ(from_longer.center_north, from_first.center_north);
   EXPECT_EQ(from_longer.scenery_title, from_first.scenery_title);
-}
-
-// The number of the run-time error the call raises, 0 for none.
-template <typename Call>
-int error_of(Call call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return 0;
 }
 
 SceneryHeader with_section(std::uint16_t start, std::uint16_t end) {

@@ -6,20 +6,12 @@
 #include <string>
 
 #include "errors/run_error.h"
+#include "support/raised_error.h"
 
 namespace tarnweld {
 namespace {
 
-// The number of the run-time error the call raises, 0 for none.
-template <typename Call>
-int error_of(Call call) {
-  try {
-    call();
-  } catch (const RunError& error) {
-    return error.number;
-  }
-  return 0;
-}
+using support::error_of;
 
 struct TrimCase {
   std::string_view text;
