@@ -63,14 +63,17 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
 }
 
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
-  if (entry.uses_ils_line) {
-    write_filled(listing, kLongLineTemplate,
-                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                  entry.frequency_text, entry.course, entry.slope});
-  } else {
-    write_filled(listing, kShortLineTemplate,
-                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                  entry.frequency_text});
+  switch (entry.line_shape) {
+    case LineShape::kShort:
+      write_filled(listing, kShortLineTemplate,
+                   {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                    entry.frequency_text});
+      return;
+    case LineShape::kWithCourse:
+      write_filled(listing, kLongLineTemplate,
+                   {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
+                    entry.frequency_text, entry.course, entry.slope});
+      return;
   }
 }
 

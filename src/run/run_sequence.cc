@@ -10,6 +10,7 @@
 #include "run/prompt.h"
 #include "run/scenery_file.h"
 #include "scenery/record_decoders.h"
+#include "scenery/record_kinds.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -111,21 +112,12 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
   entry.sequence = 0;
   do {
     entry.sequence += 1;
-    entry.uses_ils_line = false;
-    entry.writes_planner_record = false;
     const auto length = static_cast<long>(
         word_value(take_bytes(s, p + kLengthWord.position - 1, kLengthWord.width)));
-    if (length == kRadioBeaconLength) {
-      decode_radio_beacon(s, p, entry);
-      entry.writes_planner_record = true;
-    } else if (length == kIlsLength) {
-      decode_ils(s, p, entry);
-      entry.uses_ils_line = true;
-    } else if (length == kMarkerLength) {
-      decode_marker(s, p, entry);
-    } else {
-      decode_com(s, p, length, entry);
-    }
+    const RecordKind& kind = record_kind(length);
+    entry.line_shape = kind.line_shape;
+    entry.writes_planner_record = kind.writes_planner_record;
+    kind.decode(s, p, length, entry);
     write_listing_line(listing, entry);
     if (entry.writes_planner_record) write_planner_record(planner, entry, base_name);
     p += length;

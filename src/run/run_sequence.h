@@ -13,10 +13,10 @@
 //  4. The section is read; the planner file <name>.FPD and the listing file
 //     <name>.nav are created (replacing earlier ones), the listing's heading
 //     is written, and the section is walked record by record: the length
-//     word behind each record's first byte chooses the decoder (20 NDB/VOR,
-//     24 ILS, 14 marker, any other communication), the record's line is
-//     written (buffered), and for an NDB or VOR its planner record (handed
-//     to the system at once).
+//     word behind each record's first byte chooses the record's kind
+//     (scenery/record_kinds.h: its decoder, line shape and planner record),
+//     the record's line is written (buffered), and for an NDB or VOR its
+//     planner record (handed to the system at once).
 //  5. The scenery file, the listing file and the planner file are closed.
 //
 // A failure anywhere ends the run with its report on the screen, shown at

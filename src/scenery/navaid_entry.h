@@ -7,17 +7,24 @@
 
 namespace tarnweld {
 
+// The shape of a record's listing line; the listing writer holds each
+// shape's template.
+enum class LineShape {
+  kShort,       // number, type, north, east, range, frequency
+  kWithCourse,  // the same, then an ILS's course and slope
+};
+
 struct NavaidEntry {
-  float sequence = 0;                  // running record number, from 1
-  ShortText type_text;                 // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
-  double north = 0;                    // grid position, listed under "FS North"
-  double east = 0;                     // grid position, listed under "FS East"
-  float range_nm = 0;                  // reception range in nautical miles
-  ShortText frequency_text;            // "350", "113.9", or " n/a" for a marker
-  float course = 0;                    // ILS only
-  float slope = 0;                     // ILS only
-  bool uses_ils_line = false;          // listed on the line with course and slope
-  bool writes_planner_record = false;  // an NDB or VOR: a planner record follows
+  float sequence = 0;                        // running record number, from 1
+  ShortText type_text;                       // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
+  double north = 0;                          // grid position, listed under "FS North"
+  double east = 0;                           // grid position, listed under "FS East"
+  float range_nm = 0;                        // reception range in nautical miles
+  ShortText frequency_text;                  // "350", "113.9", or " n/a" for a marker
+  float course = 0;                          // ILS only
+  float slope = 0;                           // ILS only
+  LineShape line_shape = LineShape::kShort;  // set by the walk from the record's kind
+  bool writes_planner_record = false;        // an NDB or VOR: a planner record follows
   // Planner texts, set by the NDB/VOR decoder only.
   ShortText type_code;   // "4" NDB, "3" VOR
   ShortText ident_text;  // type and number: "NDB1", "VOR12"

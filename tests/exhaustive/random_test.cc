@@ -303,7 +303,7 @@ TEST(RandomListingLineTest, LinesOfRandomEntriesJoinTheirFields) {
       entry.frequency_text = frequencies[uniform(random, 0, 6)];
       entry.course = nearest_single(rational(std::uint64_t(uniform(random, 0, 65535)), 3));
       entry.slope = nearest_single(rational(std::uint64_t(uniform(random, 0, 65535)), 9100));
-      entry.uses_ils_line = uniform(random, 0, 1) == 1;
+      entry.line_shape = uniform(random, 0, 1) == 1 ? LineShape::kWithCourse : LineShape::kShort;
 
       // The listing's line: the fields with the blanks between them.
       std::string line = reference_field("###", entry.sequence).value() + "   " +
@@ -312,7 +312,7 @@ TEST(RandomListingLineTest, LinesOfRandomEntriesJoinTheirFields) {
                          reference_field("#####.####", entry.east).value() + "   " +
                          reference_field("###.#", entry.range_nm).value() + "     " +
                          fitted(entry.frequency_text, 8) + "   ";
-      if (entry.uses_ils_line) {
+      if (entry.line_shape == LineShape::kWithCourse) {
         line += reference_field("###.##", entry.course).value() + "    " +
                 reference_field("##.#", entry.slope).value();
       }

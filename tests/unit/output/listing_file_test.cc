@@ -267,7 +267,7 @@ TEST(ListingLine, ValueTooWideForFieldGrowsOnlyItsLine) {
 
 NavaidEntry ils_entry(float sequence, float course, float slope) {
   NavaidEntry entry = entry_of(sequence, "ILS", 0.0, 16384.0, 0.0f, "109.5");
-  entry.uses_ils_line = true;
+  entry.line_shape = LineShape::kWithCourse;
   entry.course = course;
   entry.slope = slope;
   return entry;
@@ -299,17 +299,17 @@ TEST(ListingLine, IlsLineAddsCourseAndSlope) {
   EXPECT_EQ(line_of(cases[0].entry).size(), 75u + 2u);
 }
 
-TEST(ListingLine, IlsFlagAloneChoosesTheLongLine) {
-  // An entry of another type with the flag set gets the long line, and an
-  // ILS entry without it the short one: the flag decides, not the type.
+TEST(ListingLine, LineShapeAloneChoosesTheLongLine) {
+  // An entry of another type with the long shape gets the long line, and an
+  // ILS entry with the short shape the short one: the shape decides, not the type.
   NavaidEntry flagged = entry_of(1, "NDB", 0.0, 0.0, 0.0f, "350");
-  flagged.uses_ils_line = true;
+  flagged.line_shape = LineShape::kWithCourse;
   flagged.course = 360.0f;
   flagged.slope = 3.0f;
   EXPECT_EQ(line_of(flagged),
             "  1   NDB         0.0000       0.0000     0.0     350        360.00     3.0\r\n");
   NavaidEntry unflagged = ils_entry(1, 360.0f, 3.0f);
-  unflagged.uses_ils_line = false;
+  unflagged.line_shape = LineShape::kShort;
   EXPECT_EQ(line_of(unflagged),
             "  1   ILS         0.0000   16384.0000     0.0     109.5      \r\n");
 }

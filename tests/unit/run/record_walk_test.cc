@@ -1,5 +1,5 @@
 // The record walk over an in-memory navaid section: dispatch by length word,
-// the running number, the two flags, and where the walk stops.
+// the running number, the line shape and planner flag, and where the walk stops.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,80 +13,53 @@
 #include "run/run_sequence.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
+#include "support/scenery_builder.h"
 
 namespace tarnweld {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using support::grid_word;
 
-constexpr std::uint8_t kFiller = 0xEE;  // read by no decoder, never 'A' or 'C'
-
-void put_at(Bytes& record, std::size_t position, std::uint8_t byte) {
-  record.at(position - 1) = byte;
-}
-
-void put_word_at(Bytes& record, std::size_t position, std::uint16_t word) {
-  put_at(record, position, static_cast<std::uint8_t>(word & 0xFF));
-  put_at(record, position + 1, static_cast<std::uint8_t>(word >> 8));
-}
-
-Bytes record_of_length(std::size_t size, std::uint16_t length_word) {
-  Bytes record(size, kFiller);
-  put_word_at(record, 2, length_word);
-  return record;
-}
+Bytes bytes_of(const std::string& record) { return Bytes(record.begin(), record.end()); }
 
 // An NDB: range 256 nm, frequency 350, east 0, north 16384.5.
 Bytes ndb_record() {
-  Bytes r = record_of_length(20, 20);
-  put_word_at(r, 8, 1852);
-  put_at(r, 10, 0);
-  put_at(r, 11, 0x50);
-  put_at(r, 12, 0x03);
-  put_at(r, 14, 0);
-  put_word_at(r, 15, 49152);
-  put_at(r, 18, 128);
-  put_word_at(r, 19, 0);
-  return r;
+  return bytes_of(support::radio_beacon_record({.range = 1852,
+                                                .bcd_low = 0x50,
+                                                .bcd_high = 0x03,
+                                                .east_word = grid_word(0),
+                                                .north_fraction = 128,
+                                                .north_word = grid_word(16384)}));
 }
 
 // An ILS: range 0, frequency 109.5, east 16384, north 0, course 360, slope 3.
 Bytes ils_record() {
-  Bytes r = record_of_length(24, 24);
-  put_word_at(r, 8, 0);
-  put_at(r, 11, 0x50);
-  put_at(r, 12, 0x09);
-  put_at(r, 14, 0);
-  put_word_at(r, 15, 0);
-  put_at(r, 18, 0);
-  put_word_at(r, 19, 49152);
-  put_word_at(r, 21, 1080);
-  put_word_at(r, 23, 27300);
-  return r;
+  return bytes_of(support::ils_record({.bcd_low = 0x50,
+                                       .bcd_high = 0x09,
+                                       .east_word = grid_word(16384),
+                                       .north_word = grid_word(0),
+                                       .course = 1080,
+                                       .slope = 27300}));
 }
 
 // A middle marker: north 16384, east 0, range 0.
 Bytes marker_record() {
-  Bytes r = record_of_length(14, 14);
-  put_word_at(r, 4, 0);
-  put_word_at(r, 6, 49152);
-  put_word_at(r, 8, 0);
-  put_at(r, 11, 250);
-  return r;
+  return bytes_of(support::marker_record({.kind = support::kMiddleMarkerKind,
+                                          .north_word = grid_word(16384),
+                                          .east_word = grid_word(0)}));
 }
 
 // A communication record of 16 bytes: north and east 16384, range 0, "AC" at
 // 10, frequency 118.3.
-Bytes com_record() {
-  Bytes r = record_of_length(16, 16);
-  put_word_at(r, 4, 0);
-  put_word_at(r, 6, 0);
-  put_word_at(r, 8, 0);
-  put_at(r, 10, 'A');
-  put_at(r, 11, 'C');
-  put_at(r, 15, 0x30);
-  put_at(r, 16, 0x18);
-  return r;
+support::ComFields com_fields() {
+  return {.size = 16, .ac_position = 10, .bcd_decimals = 0x30, .bcd_upper = 0x18};
+}
+Bytes com_record() { return bytes_of(support::com_record(com_fields())); }
+
+// The first byte and a length word, then nine filler bytes.
+Bytes record_of_length(std::uint16_t length_word) {
+  return bytes_of(support::raw_record(length_word, std::string(9, char(support::kFiller))));
 }
 
 Bytes joined(std::initializer_list<Bytes> parts) {
@@ -186,10 +159,8 @@ TEST_F(RecordWalk, SingleByteBehindTheLastRecordIsIgnored) {
 TEST_F(RecordWalk, AnyOtherLengthAdvancesByThatLength) {
   // A 9-byte communication record without "AC": its frequency comes from
   // positions 5 and 6 (north word 0x2500, east word 0x0022).
-  Bytes nine = record_of_length(9, 9);
-  put_word_at(nine, 4, 0x2500);
-  put_word_at(nine, 6, 0x0022);
-  put_word_at(nine, 8, 0);
+  const Bytes nine =
+      bytes_of(support::com_record({.size = 9, .north_word = 0x2500, .east_word = 0x0022}));
   EXPECT_EQ(walk(joined({nine, ndb_record()})), std::nullopt);
   EXPECT_EQ(listing(),
             "  1   COM     25856.0000   16418.0000     0.0     122.25     \r\n" + ndb_line("  2"));
@@ -199,16 +170,17 @@ TEST_F(RecordWalk, AnyOtherLengthAdvancesByThatLength) {
 TEST_F(RecordWalk, RecordRunningPastTheSectionEndsTheWalk) {
   // Length 30 with 16 bytes left: decoded from what remains, then p + L lies
   // beyond the section.
-  Bytes longer = com_record();
-  put_word_at(longer, 2, 30);
+  support::ComFields fields = com_fields();
+  fields.length_word = 30;
+  const Bytes longer = bytes_of(support::com_record(fields));
   EXPECT_EQ(walk(joined({ndb_record(), longer})), std::nullopt);
   EXPECT_EQ(listing(), ndb_line("  1") + com_line("  2"));
   EXPECT_EQ(planner(), ndb_planner_record("NDB1"));
 }
 
 TEST(RecordWalkFailure, EndsWithTheRecordBeforeTheFailingOne) {
-  Bytes length_eight = record_of_length(12, 8);
-  Bytes length_40000 = record_of_length(12, 40000);
+  const Bytes length_eight = record_of_length(8);
+  const Bytes length_40000 = record_of_length(40000);
   Bytes short_ndb = ndb_record();
   short_ndb.resize(19);
   Bytes short_marker = marker_record();

@@ -419,7 +419,7 @@ NavaidEntry earlier_entry() {
   e.frequency_text = "old";
   e.course = 4.5f;
   e.slope = 5.5f;
-  e.uses_ils_line = true;
+  e.line_shape = LineShape::kWithCourse;
   e.writes_planner_record = true;
   e.type_code = "9";
   e.ident_text = "OLD7";
@@ -454,7 +454,7 @@ TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
     NavaidEntry entry = earlier_entry();
     c.decode(bytes_of(c.record), entry);
     EXPECT_EQ(entry.sequence, 7.0f);
-    EXPECT_TRUE(entry.uses_ils_line);
+    EXPECT_EQ(entry.line_shape, LineShape::kWithCourse);
     EXPECT_TRUE(entry.writes_planner_record);
     EXPECT_NE(entry.type_text, "old");  // every decoder sets these
     EXPECT_NE(entry.frequency_text, "old");

@@ -1,0 +1,40 @@
+// The navaid record kinds, one row each: the length word that selects the
+// kind, its decoder, the shape of its listing line and whether it writes a
+// planner record. The record walk reads this table and nothing else about
+// the kinds, so a new kind is a decoder and a row; one with a line of a new
+// shape also adds that shape's template to the listing writer.
+//
+//   length  decoder               line shape   planner record
+//   20      decode_radio_beacon   short        yes
+//   24      decode_ils            with course  no
+//   14      decode_marker         short        no
+//   other   decode_com            short        no
+//
+// The rows are tried in this order; the last one takes every length the
+// others do not, 0 included.
+#pragma once
+
+#include <array>
+
+#include "scenery/field_decoders.h"
+#include "scenery/navaid_entry.h"
+
+namespace tarnweld {
+
+struct RecordKind {
+  // The length word that selects the row; kAnyLength in the last row.
+  long length = 0;
+  // Fills the entry's fields from the record at position p (from 1), whose
+  // length word is `length`.
+  void (*decode)(ByteString section, long p, long length, NavaidEntry& entry) = nullptr;
+  LineShape line_shape = LineShape::kShort;
+  bool writes_planner_record = false;
+};
+
+inline constexpr long kAnyLength = -1;
+
+// The row whose length is `length`, or the last row. Example: 24 gives the
+// ILS row, 16 and 0 the communication row.
+[[nodiscard]] const RecordKind& record_kind(long length);
+
+}  // namespace tarnweld
