@@ -30,13 +30,11 @@
 
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "run/version.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 
 namespace tarnweld {
-
-inline constexpr std::string_view kCreditLine =
-    "tarnweld 1.0 - navaids of SC1 scenery, listed and planned";
 
 // Runs the whole program on a command tail; gives the exit status.
 [[nodiscard]] int run_program(std::string_view command_tail, Console& console);
