@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   tarnweld::Console console = tarnweld::open_console();
-  const std::string tail = tarnweld::process_command_tail(argc, argv);
+  const std::string tail = tarnweld::process_command_line(argc, argv).tail;
   const int status = tarnweld::run_program(tail, console);
   tarnweld::close_console(console);
   return status;
