@@ -30,14 +30,22 @@ class OptionsTest : public ToolRunTest {
  protected:
   OptionsTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
 
-  // A folder as a user's would be when the answer comes: a scenery, the
-  // outputs of an earlier run of it, and the scenery a word would name if
-  // it were taken as the base name.
-  void fill_folder() {
+  // Empties the folder and fills it as a user's would be when the answer
+  // comes: a scenery, the outputs of an earlier run of it, and the scenery a
+  // word would name if it were taken as the base name. Gives its names.
+  std::vector<std::string> fill_folder() {
+    clear_dir();
     keep_file("KSEA.sc1", one_ndb_scenery());
     keep_file("KSEA.nav", "an earlier listing\r\n");
     keep_file("KSEA.FPD", std::string(300, 'p'));
     keep_file("-X.sc1", one_ndb_scenery());
+    return file_names();
+  }
+
+  // Checks that the folder holds the same names and each kept file its bytes.
+  void expect_folder_unchanged(const std::vector<std::string>& names) {
+    EXPECT_EQ(file_names(), names);
+    expect_kept_files_unchanged();
   }
 };
 
@@ -69,55 +77,36 @@ std::vector<AnswerCase> answer_cases() {
 TEST_F(OptionsTest, AnswersTouchNoFile) {
   for (const AnswerCase& c : answer_cases()) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-    fill_folder();
-    const std::vector<std::string> before = file_names();
+    const std::vector<std::string> before = fill_folder();
 
     const ToolResult result = run(c.arguments);
 
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(result.errors, c.errors);
-    EXPECT_EQ(file_names(), before);
-    expect_kept_files_unchanged();
+    expect_folder_unchanged(before);
   }
 }
 
 TEST_F(OptionsTest, AnswersAtATerminalShowNoPromptAndLeaveItsSettings) {
   // With the terminal as input a run without a name would prompt; the
   // answers neither prompt nor touch the terminal's modes.
-  const std::string help = help_text();
-  struct Case {
-    const char* name;
-    std::vector<std::string> arguments;
-    int exit_status;
-    std::string shown;
-    std::string errors;
-  };
-  const Case cases[] = {
-      {"--help", {"--help"}, 0, help, ""},
-      {"--version", {"--version"}, 0, kVersionOutput, ""},
-      {"unknown -x", {"-x"}, 2, "", usage_error("-x")},
-  };
-  for (const Case& c : cases) {
+  for (const AnswerCase& c : answer_cases()) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-    fill_folder();
-    const std::vector<std::string> before = file_names();
+    const std::vector<std::string> before = fill_folder();
 
     PtyRun run(TARNWELD_EXECUTABLE, dir(), c.arguments);
     ASSERT_TRUE(run.wait_for_exit()) << run.output();
 
     EXPECT_EQ(run.exit_status(), c.exit_status);
-    EXPECT_EQ(run.output(), through_terminal(c.shown));
+    EXPECT_EQ(run.output(), through_terminal(c.output));
     EXPECT_EQ(run.errors(), c.errors);
-    const termios before_run = run.initial_settings();
-    const termios after_run = run.current_settings();
-    EXPECT_EQ(after_run.c_lflag, before_run.c_lflag);
-    EXPECT_EQ(after_run.c_iflag, before_run.c_iflag);
-    EXPECT_EQ(after_run.c_oflag, before_run.c_oflag);
-    EXPECT_EQ(file_names(), before);
-    expect_kept_files_unchanged();
+    const termios& settings_before = run.initial_settings();
+    const termios settings_after = run.current_settings();
+    EXPECT_EQ(settings_after.c_lflag, settings_before.c_lflag);
+    EXPECT_EQ(settings_after.c_iflag, settings_before.c_iflag);
+    EXPECT_EQ(settings_after.c_oflag, settings_before.c_oflag);
+    expect_folder_unchanged(before);
   }
 }
 
@@ -140,9 +129,7 @@ TEST_F(OptionsTest, AnAnswerThatCannotBeWrittenIsSaidAndFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-    fill_folder();
-    const std::vector<std::string> before = file_names();
+    const std::vector<std::string> before = fill_folder();
 
     const ToolResult result = run_program_in(
         "/bin/sh", dir(),
@@ -150,7 +137,7 @@ TEST_F(OptionsTest, AnAnswerThatCannotBeWrittenIsSaidAndFails) {
 
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.errors, c.errors);
-    EXPECT_EQ(file_names(), before);
+    expect_folder_unchanged(before);
   }
 }
 

@@ -16,6 +16,12 @@ struct Word {
   std::size_t end;
 };
 
+struct Case {
+  const char* name;
+  std::wstring tail;
+  std::vector<Word> expected;
+};
+
 void expect_words(const std::wstring& tail, const std::vector<Word>& expected) {
   const std::vector<RuntimeWord> words = runtime_words(tail);
   ASSERT_EQ(words.size(), expected.size());
@@ -31,11 +37,6 @@ TEST(RuntimeWords, TheWorkedExample) {
 }
 
 TEST(RuntimeWords, BlanksAndTabsSeparateOutsideQuotes) {
-  struct Case {
-    const char* name;
-    std::wstring tail;
-    std::vector<Word> expected;
-  };
   const Case cases[] = {
       {"empty", L"", {}},
       {"blanks and tabs only", L" \t  ", {}},
@@ -53,11 +54,6 @@ TEST(RuntimeWords, BlanksAndTabsSeparateOutsideQuotes) {
 }
 
 TEST(RuntimeWords, BackslashesCountOnlyBeforeAQuote) {
-  struct Case {
-    const char* name;
-    std::wstring tail;
-    std::vector<Word> expected;
-  };
   const Case cases[] = {
       {"an escaped quote",
        L"\"ab\\\"c\" \"\\\\\" d",
