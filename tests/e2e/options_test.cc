@@ -176,6 +176,21 @@ TEST_F(OptionsTest, DoubleDashEndsTheOptions) {
   }
 }
 
+TEST_F(OptionsTest, AReplyIsNeverAnOption) {
+  // Options alone name no scenery: the prompt asks, and its reply is a name.
+  keep_file("--help.sc1", one_ndb_scenery());
+
+  const ToolResult result = run({"--map"}, "--help\n");
+
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output.rfind("Scenery to decode (no .SC1 !)--help\r\n"
+                                "List of navaids from --help.sc1 ( 93 Bytes)\r\n",
+                                0),
+            0u)
+      << result.output;
+  EXPECT_TRUE(has_file("--help.nav"));
+}
+
 TEST_F(OptionsTest, OptionsLeaveTheDefaultOutputsAsTheyAre) {
   // The listing, the planner file and the screen of a run with options are
   // those of the same run without them.
