@@ -7,7 +7,7 @@
 
 // On Windows the command line is one text, read in UTF-16 as the system
 // keeps it, and handed on in the ANSI code page, which the file API reads
-// names in.
+// names in. Its words are split from it as the C runtime splits them.
 
 namespace tarnweld {
 namespace {
@@ -45,8 +45,23 @@ std::string ansi_text(std::wstring_view text) {
 
 }  // namespace
 
-std::string process_command_tail(int, char**) {
-  return ansi_text(behind_program_name(::GetCommandLineW()));
+CommandLine process_command_line(int, char**) {
+  const std::wstring_view tail = behind_program_name(::GetCommandLineW());
+  CommandLine line;
+  line.tail = ansi_text(tail);
+  // A place in the tail's bytes is the length of the text before it in the
+  // code page: a word begins and ends at a blank, a quote or the tail's end,
+  // never inside a character.
+  const auto bytes_before = [&](std::size_t units) {
+    return ansi_text(tail.substr(0, units)).size();
+  };
+  for (const RuntimeWord& word : runtime_words(tail)) {
+    line.words.push_back(ansi_text(word.text));
+    line.places.push_back({bytes_before(word.place.begin), bytes_before(word.place.end)});
+  }
+  return line;
 }
+
+std::string_view system_help_word() { return "/?"; }
 
 }  // namespace tarnweld

@@ -7,13 +7,9 @@
 #include "platform/native_files.h"
 
 namespace tarnweld {
-namespace {
 
-// Writes all of `bytes` to `target`; gives 0, or the system's error at the
-// first write that took nothing: a write the system takes only in part (at a
-// full disk or a file-size limit) is followed by one for the rest, which the
-// system then refuses. Bytes reach the system in the order they were
-// written, and what it took stays taken.
+// A write the system takes only in part (at a full disk or a file-size
+// limit) is followed by one for the rest, which the system then refuses.
 int write_all(NativeHandle target, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -24,6 +20,8 @@ int write_all(NativeHandle target, std::string_view bytes) {
   }
   return 0;
 }
+
+namespace {
 
 // The run-time error for a write to the file refused with `err`; on the
 // standard output nothing: there is nowhere left to report it.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "errors/run_error.h"
 #include "platform/files.h"
@@ -32,6 +33,11 @@ void raise_if_bad_name(const std::string& name, const Site& where);
 // error in `err`.
 [[nodiscard]] std::size_t native_write(NativeHandle handle, const char* data, std::size_t size,
                                        int& err);
+
+// Writes all of `bytes` to `target`; gives 0, or the system's error at the
+// first write that took nothing. Bytes reach the system in the order they
+// were written, and what it took stays taken.
+[[nodiscard]] int write_all(NativeHandle target, std::string_view bytes);
 
 // Closes the file; gives 0, or the system's error.
 [[nodiscard]] int native_close(NativeHandle handle);

@@ -124,7 +124,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
   } while (p < n);
 }
 
-int run_program(std::string_view command_tail, Console& console) {
+int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& /*extra*/) {
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;

@@ -30,16 +30,22 @@
 
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "run/version.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 
 namespace tarnweld {
 
-inline constexpr std::string_view kCreditLine =
-    "tarnweld 1.0 - navaids of SC1 scenery, listed and planned";
+// The outputs a run writes besides the listing and the planner file, as the
+// options ask for them: --csv the table <name>.csv, --map the map <name>.svg.
+struct ExtraOutputs {
+  bool csv = false;
+  bool map = false;
+};
 
 // Runs the whole program on a command tail; gives the exit status.
-[[nodiscard]] int run_program(std::string_view command_tail, Console& console);
+[[nodiscard]] int run_program(std::string_view command_tail, Console& console,
+                              const ExtraOutputs& extra = {});
 
 // Walks the section's records, writing a line for each and a planner record
 // for each NDB and VOR. Precondition: the section holds at least 9 bytes.

@@ -69,28 +69,33 @@ TEST(SplitCommandTail, StopsAtTheLimit) {
   EXPECT_EQ(split_command_tail("a b", 2), (Words{"A", "B"}));
 }
 
-TEST(CommandTail, ArgumentsJoinedWithSingleBlanks) {
+TEST(JoinedCommandLine, ArgumentsJoinedWithSingleBlanks) {
   struct Case {
     const char* name;
     std::vector<const char*> arguments;
     std::string expected;
+    std::vector<TailPlace> places;  // each argument's place in the tail
   };
   const Case cases[] = {
-      {"none", {}, ""},
-      {"one", {"nyc"}, "nyc"},
-      {"two", {"nyc", "extra"}, "nyc extra"},
-      {"an argument holding a blank", {"a b", "c"}, "a b c"},
-      {"an empty argument", {"", "x"}, " x"},
+      {"none", {}, "", {}},
+      {"one", {"nyc"}, "nyc", {{0, 3}}},
+      {"two", {"nyc", "extra"}, "nyc extra", {{0, 3}, {4, 9}}},
+      {"an argument holding a blank", {"a b", "c"}, "a b c", {{0, 3}, {4, 5}}},
+      {"an empty argument", {"", "x"}, " x", {{0, 0}, {1, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(command_tail(c.arguments), c.expected);
+    const CommandLine line = joined_command_line(c.arguments);
+    EXPECT_EQ(line.tail, c.expected);
+    EXPECT_EQ(line.words, Words(c.arguments.begin(), c.arguments.end()));
+    EXPECT_EQ(line.places, c.places);
   }
 }
 
-TEST(CommandTail, JoinedTailSplitsIntoTheArguments) {
+TEST(JoinedCommandLine, JoinedTailSplitsIntoTheArguments) {
   const std::vector<const char*> arguments = {"nyc", "def"};
-  EXPECT_EQ(split_command_tail(command_tail(arguments), kCommandWordLimit), (Words{"NYC", "DEF"}));
+  EXPECT_EQ(split_command_tail(joined_command_line(arguments).tail, kCommandWordLimit),
+            (Words{"NYC", "DEF"}));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/files.h"
+#include "platform/native_files.h"
+#include "platform/standard_streams.h"
+
+namespace tarnweld {
+
+int write_standard_text(StandardStream stream, std::string_view text) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  const int err = write_all(fd, text);
+  return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+}
+
+}  // namespace tarnweld

@@ -1,0 +1,24 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/native_files.h"
+#include "platform/standard_streams.h"
+
+namespace tarnweld {
+
+int write_standard_text(StandardStream stream, std::string_view text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  const HANDLE handle =
+      ::GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const int err = write_all(reinterpret_cast<NativeHandle>(handle), lines);
+  return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+}
+
+}  // namespace tarnweld

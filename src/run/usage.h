@@ -1,0 +1,39 @@
+// The answers to a command line that asks for no run: the help, the version
+// and a usage error. They are written to the standard output (the help, the
+// version) and the standard error (a usage error) alone: no file is opened,
+// created or changed, no console is opened and no prompt shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/options.h"
+
+namespace tarnweld {
+
+// The exit status after a usage error.
+inline constexpr int kUsageExitStatus = 2;
+
+// The usage line, the help's first line and a usage error's second.
+inline constexpr std::string_view kUsageLine =
+    "Usage: tarnweld [--csv] [--map] [--help] [--version] [--] [name]";
+
+// The help text, lines ended with "\n": what the tool reads and writes, the
+// options (with the system's own help word, when there is one), the exit
+// statuses in one line, and where the manual is.
+[[nodiscard]] std::string help_text(std::string_view system_help_word = {});
+
+// The report of a usage error: a line naming the option as typed, and the
+// usage line. Example for "-x": "tarnweld: unknown option '-x'\n" and the
+// usage line.
+[[nodiscard]] std::string usage_error_text(std::string_view unknown);
+
+// Writes the answer to `options`, whose action is not kRun, and gives the
+// exit status: 0 after the help or the version, kUsageExitStatus after a
+// usage error. When the help or the version cannot be written, that is said
+// on the standard error and the exit status is the refusal's error number
+// (61 at a full disk).
+[[nodiscard]] int answer_options(const CommandOptions& options,
+                                 std::string_view system_help_word = {});
+
+}  // namespace tarnweld

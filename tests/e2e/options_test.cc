@@ -1,0 +1,233 @@
+// The command line's options: --help, -h and --version answer and touch
+// nothing, an unknown option is a usage error, "--" ends the options, and
+// the version shown is the project's everywhere.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/run_sequence.h"
+#include "run/usage.h"
+#include "support/pty_run.h"
+#include "support/scenery_builder.h"
+#include "support/tool_run.h"
+
+namespace tarnweld::support {
+namespace {
+
+const std::string kVersion = TARNWELD_PROJECT_VERSION;
+const std::string kVersionOutput = "tarnweld " + kVersion + "\n";
+
+std::string usage_error(const std::string& option) {
+  return "tarnweld: unknown option '" + option + "'\n" + std::string(kUsageLine) + "\n";
+}
+
+std::string one_ndb_scenery() {
+  return scenery_bytes({.title = "OPTIONS", .section = radio_beacon_record({.range = 7})});
+}
+
+class OptionsTest : public ToolRunTest {
+ protected:
+  OptionsTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+
+  // Empties the folder and fills it as a user's would be when the answer
+  // comes: a scenery, the outputs of an earlier run of it, and the scenery a
+  // word would name if it were taken as the base name. Gives its names.
+  std::vector<std::string> fill_folder() {
+    clear_dir();
+    keep_file("KSEA.sc1", one_ndb_scenery());
+    keep_file("KSEA.nav", "an earlier listing\r\n");
+    keep_file("KSEA.FPD", std::string(300, 'p'));
+    keep_file("-X.sc1", one_ndb_scenery());
+    return file_names();
+  }
+
+  // Checks that the folder holds the same names and each kept file its bytes.
+  void expect_folder_unchanged(const std::vector<std::string>& names) {
+    EXPECT_EQ(file_names(), names);
+    expect_kept_files_unchanged();
+  }
+};
+
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exit_status;
+  std::string output;
+  std::string errors;
+};
+
+std::vector<AnswerCase> answer_cases() {
+  const std::string help = help_text();
+  return {
+      {"--help", {"--help"}, 0, help, ""},
+      {"-h", {"-h"}, 0, help, ""},
+      {"--version", {"--version"}, 0, kVersionOutput, ""},
+      {"--version behind the name", {"ksea", "--version"}, 0, kVersionOutput, ""},
+      {"--help over --version", {"--version", "ksea", "--help"}, 0, help, ""},
+      {"--help with an output asked for", {"--csv", "--help"}, 0, help, ""},
+      {"unknown --x", {"--x"}, 2, "", usage_error("--x")},
+      {"unknown -x, once the name -X", {"-x"}, 2, "", usage_error("-x")},
+      {"unknown behind the name, quoted as typed", {"ksea", "--Csv"}, 2, "", usage_error("--Csv")},
+      {"unknown over --help", {"--help", "-x"}, 2, "", usage_error("-x")},
+      {"unknown over --version", {"-q", "--version"}, 2, "", usage_error("-q")},
+  };
+}
+
+TEST_F(OptionsTest, AnswersTouchNoFile) {
+  for (const AnswerCase& c : answer_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = fill_folder();
+
+    const ToolResult result = run(c.arguments);
+
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    expect_folder_unchanged(before);
+  }
+}
+
+TEST_F(OptionsTest, AnswersAtATerminalShowNoPromptAndLeaveItsSettings) {
+  // With the terminal as input a run without a name would prompt; the
+  // answers neither prompt nor touch the terminal's modes.
+  for (const AnswerCase& c : answer_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = fill_folder();
+
+    PtyRun run(TARNWELD_EXECUTABLE, dir(), c.arguments);
+    ASSERT_TRUE(run.wait_for_exit()) << run.output();
+
+    EXPECT_EQ(run.exit_status(), c.exit_status);
+    EXPECT_EQ(run.output(), through_terminal(c.output));
+    EXPECT_EQ(run.errors(), c.errors);
+    const termios& settings_before = run.initial_settings();
+    const termios settings_after = run.current_settings();
+    EXPECT_EQ(settings_after.c_lflag, settings_before.c_lflag);
+    EXPECT_EQ(settings_after.c_iflag, settings_before.c_iflag);
+    EXPECT_EQ(settings_after.c_oflag, settings_before.c_oflag);
+    expect_folder_unchanged(before);
+  }
+}
+
+TEST_F(OptionsTest, AnAnswerThatCannotBeWrittenIsSaidAndFails) {
+  struct Case {
+    const char* name;
+    std::string option;
+    std::string redirection;  // of the standard output
+    int exit_status;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"--help to a full device", "--help", ">/dev/full", 61,
+       "tarnweld: the help could not be written to the standard output: Disk full\n"},
+      {"--version to a full device", "--version", ">/dev/full", 61,
+       "tarnweld: the version could not be written to the standard output: Disk full\n"},
+      {"--version to a closed output", "--version", ">&-", 75,
+       "tarnweld: the version could not be written to the standard output: Path/File access "
+       "error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = fill_folder();
+
+    const ToolResult result = run_program_in(
+        "/bin/sh", dir(),
+        {"-c", "exec \"$0\" \"$1\" " + c.redirection, TARNWELD_EXECUTABLE, c.option});
+
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.errors, c.errors);
+    expect_folder_unchanged(before);
+  }
+}
+
+TEST_F(OptionsTest, DoubleDashEndsTheOptions) {
+  // The words behind "--" and those that are no option go to the base-name
+  // rule as they always did; "-" alone is a name.
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string base_name;
+  };
+  const Case cases[] = {
+      {"a name beginning with --", {"--", "--odd"}, "--ODD"},
+      {"a name beginning with -", {"--", "-x"}, "-X"},
+      {"--help behind --", {"--", "--help"}, "--HELP"},
+      {"- alone", {"-"}, "-"},
+      {"- alone beside --", {"-", "--"}, "-"},
+      {"the name before --", {"ksea", "--", "-x"}, "KSEA"},
+      {"an option before the name", {"--map", "ksea"}, "KSEA"},
+      {"an option between name and word", {"ksea", "--csv", "other"}, "KSEA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file(c.base_name + ".sc1", one_ndb_scenery());
+
+    const ToolResult result = run(c.arguments);
+
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(
+        result.output.rfind("List of navaids from " + c.base_name + ".sc1 ( 93 Bytes)\r\n", 0), 0u)
+        << result.output;
+    EXPECT_TRUE(has_file(c.base_name + ".nav"));
+    EXPECT_EQ(file_bytes(c.base_name + ".FPD").size(), 300u);
+  }
+}
+
+TEST_F(OptionsTest, AReplyIsNeverAnOption) {
+  // Options alone name no scenery: the prompt asks, and its reply is a name.
+  keep_file("--help.sc1", one_ndb_scenery());
+
+  const ToolResult result = run({"--map"}, "--help\n");
+
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output.rfind("Scenery to decode (no .SC1 !)--help\r\n"
+                                "List of navaids from --help.sc1 ( 93 Bytes)\r\n",
+                                0),
+            0u)
+      << result.output;
+  EXPECT_TRUE(has_file("--help.nav"));
+}
+
+TEST_F(OptionsTest, OptionsLeaveTheDefaultOutputsAsTheyAre) {
+  // The listing, the planner file and the screen of a run with options are
+  // those of the same run without them.
+  keep_file("KSEA.sc1", one_ndb_scenery());
+  const ToolResult plain = run({"ksea"});
+  const std::string listing = file_bytes("KSEA.nav");
+  const std::string planner = file_bytes("KSEA.FPD");
+  ASSERT_EQ(plain.exit_status, 0);
+
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--csv", "ksea"}, {"ksea", "--map"}, {"--map", "--csv", "ksea"}}) {
+    SCOPED_TRACE(arguments.size());
+    const ToolResult result = run(arguments);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, plain.output);
+    EXPECT_EQ(file_bytes("KSEA.nav"), listing);
+    EXPECT_EQ(file_bytes("KSEA.FPD"), planner);
+  }
+}
+
+TEST_F(OptionsTest, TheVersionIsTheProjectsEverywhere) {
+  const ToolResult version = run({"--version"});
+  EXPECT_EQ(version.output, kVersionOutput);
+
+  // The credit line, the fourth screen line, of a run on a missing scenery.
+  const ToolResult screen = run({"ksea"});
+  const std::vector<std::string> lines = crlf_lines(screen.output);
+  ASSERT_EQ(lines.size(), 4u) << screen.output;
+  EXPECT_EQ(lines[3].rfind("tarnweld " + kVersion + " - ", 0), 0u) << lines[3];
+
+  // The manual page's heading names the same version.
+  const std::optional<std::string> page =
+      read_file_bytes(std::string(TARNWELD_SOURCE_DIR) + "/doc/tarnweld.1");
+  ASSERT_TRUE(page);
+  const std::string heading = page->substr(0, page->find('\n'));
+  EXPECT_NE(heading.find("\"tarnweld " + kVersion + "\""), std::string::npos) << heading;
+}
+
+}  // namespace
+}  // namespace tarnweld::support
