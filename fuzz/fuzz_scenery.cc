@@ -1,7 +1,8 @@
 // Runs the whole tool in-process on scenery bytes made by the fuzzer.
 //
-// At start-up the process moves into a scratch directory of its own (in
-// /dev/shm when there is one). Each input becomes the scenery file F.sc1
+// At start-up the process moves into a scratch directory of its own: in
+// TMPDIR when it is set, else in /dev/shm when this user may write there (a
+// disk in memory), else in /tmp. Each input becomes the scenery file F.sc1
 // there; the run's screen goes to a memory buffer, and the three files are
 // removed afterwards. The first byte chooses how the file is built:
 //
@@ -140,8 +141,11 @@ bool is_file_error(int status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  const char* base = exists("/dev/shm") ? "/dev/shm" : std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/tarnweld-fuzz-XXXXXX";
+  const char* base = std::getenv("TMPDIR");
+  if (base == nullptr || *base == '\0') {
+    base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+  }
+  std::string pattern = std::string(base) + "/tarnweld-fuzz-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) {
     std::perror("fuzz_scenery: scratch directory");
     std::abort();

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks that each folder of src/ includes only the folders below it.
 
-The house has one way through it: errors at the bottom, then text and
-platform, scenery on text, output on all of those, and run on top. A file
-may include its own folder's headers and those of the folders its row
-allows; anything else is a layer reaching back, and this check fails with
-every such include named.
+The layers are written once, in src/layers.txt: each folder on a line of its
+own, the bottom one first, with the folders below it that it may include. A
+file may include its own folder's headers and those of the folders its line
+names; anything else is a layer reaching back, and this check fails with
+every such include named. It fails too when the file itself is no layering:
+a folder of src/ without a line, or a line naming a folder that is not on a
+line above it.
 
 Usage: check_layers.py SOURCE_DIR
 """
@@ -13,30 +15,42 @@ import pathlib
 import re
 import sys
 
-ALLOWED = {
-    "errors": set(),
-    "text": {"errors"},
-    "scenery": {"text", "errors"},
-    "platform": {"errors"},
-    "output": {"scenery", "text", "platform", "errors"},
-    "run": {"output", "scenery", "text", "platform", "errors"},
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+ROW = re.compile(r"^([a-z_]+):(.*)$")
+
+
+def read_layers(path, faults):
+    """The folders each folder may include, as src/layers.txt names them."""
+    allowed = {}
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        match = ROW.match(line)
+        if not match:
+            faults.append(f"src/layers.txt:{number}: not a line 'folder: folders below it'")
+            continue
+        folder, below = match.group(1), match.group(2).split()
+        for other in below:
+            if other not in allowed:
+                faults.append(f"src/layers.txt:{number}: {folder} names {other}, "
+                              "which is not on a line above it")
+        allowed[folder] = set(below)
+    return allowed
 
 
 def main():
     src = pathlib.Path(sys.argv[1]) / "src"
     faults = []
+    allowed_by_folder = read_layers(src / "layers.txt", faults)
     folders = sorted(p.name for p in src.iterdir() if p.is_dir())
     for folder in folders:
-        if folder not in ALLOWED:
-            faults.append(f"src/{folder}/: a folder the layers do not name")
+        if folder not in allowed_by_folder:
+            faults.append(f"src/{folder}/: a folder src/layers.txt does not name")
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cc"):
             continue
         folder = path.relative_to(src).parts[0]
-        allowed = ALLOWED.get(folder, set()) | {folder}
+        allowed = allowed_by_folder.get(folder, set()) | {folder}
         for number, line in enumerate(path.read_text().splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:

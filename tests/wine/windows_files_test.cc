@@ -1,8 +1,10 @@
 // The Windows build's files under Wine, where they differ from POSIX: names
 // Windows gives no file, the command line in UTF-16, character devices as
 // the scenery, an output that is the scenery file itself, a full disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,10 +99,26 @@ TEST_F(WindowsFilesTest, NamesWindowsGivesNoFileAreRefusedBeforeAnyFileIsMade) {
   }
 }
 
+// Why this user cannot open the serial port Wine makes COM1 of, as the tool
+// opens a scenery (for reading), or nothing when it can. Wine refuses a
+// port it cannot open with 75 before the tool reads anything; on Debian the
+// ports belong to root and the dialout group.
+std::string serial_port_refusal(const char* port) {
+  const int fd = ::open(port, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return std::string("the serial port ") + port +
+           " that Wine makes COM1 of cannot be opened by this user (" + std::strerror(errno) + ")";
+  }
+  ::close(fd);
+  return {};
+}
+
 TEST_F(WindowsFilesTest, CharacterDevicesAsTheScenery) {
   // Wine makes COM1 (and AUX, the same port) of the machine's first serial
   // port.
-  if (!fs::exists("/dev/ttyS0")) GTEST_SKIP() << "no serial port /dev/ttyS0 for COM1";
+  if (const std::string refusal = serial_port_refusal("/dev/ttyS0"); !refusal.empty()) {
+    GTEST_SKIP() << refusal;
+  }
   struct Case {
     const char* name;
     int exit_status;
