@@ -192,10 +192,20 @@ Console open_console() {
 void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {
+  const int fd = descriptor(console.input);
   for (;;) {
-    const ssize_t got = ::read(descriptor(console.input), &c, 1);
+    const ssize_t got = ::read(fd, &c, 1);
     if (got == 1) return true;
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor left non-blocking by whoever made it: nothing has come
+      // yet, which is no end. The wait ends with a byte, the writer's close
+      // or an error, which the next read tells apart.
+      pollfd poll_fd{fd, POLLIN, 0};
+      while (::poll(&poll_fd, 1, -1) < 0 && errno == EINTR) {
+      }
+      continue;
+    }
     return false;  // the end of the input, a hang-up or an error
   }
 }

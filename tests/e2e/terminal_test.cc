@@ -627,6 +627,59 @@ TEST_F(TerminalTest, TypeAheadIsKept) {
   EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
 }
 
+// A terminal left in non-blocking mode: a read that finds no key yet waits
+// for one, at the prompt, inside a key's escape sequence, with the output
+// redirected, and at the closing prompt, whose emptying of the keyboard
+// buffer still comes first.
+TEST_F(TerminalTest, NonBlockingTerminalWaitsForKeys) {
+  struct Case {
+    const char* name;
+    PtyStreams streams;
+    std::vector<std::string> bursts;  // written 100 ms apart
+    std::string file;                 // the scenery file the reply names
+  };
+  const Case cases[] = {
+      {"a reply typed slowly", PtyStreams::kBoth, {"ks", "ea\r"}, "ksea.sc1"},
+      // The rest of the arrow key's sequence comes after a pause: it is
+      // still skipped, not taken as typing.
+      {"an escape sequence in two reads", PtyStreams::kBoth, {"ab\x1b[", "A", "c\r"}, "abc.sc1"},
+      {"the terminal edits the line", PtyStreams::kInputOnly, {"ks", "ea\r"}, "ksea.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, {.streams = c.streams, .nonblocking = true});
+    if (c.streams == PtyStreams::kBoth) {
+      await_prompt(*run);
+    } else {
+      ASSERT_TRUE(run->wait_for_redirected_output(kPrompt));
+    }
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
+      run->send(c.bursts[i]);
+    }
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    expect_settings_restored(*run);
+  }
+
+  SCOPED_TRACE("the closing prompt");
+  clear_dir();
+  const std::unique_ptr<PtyRun> run = start({"nodir/x"}, {.nonblocking = true});
+  ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
+  ASSERT_NE(run->current_settings().c_lflag & ICANON, 0u) << "the pause is already over";
+  run->send("q\r");  // within the pause: emptied, not the answer
+  EXPECT_TRUE(run->still_running_after(milliseconds(1000)))
+      << "a key sent before the prompt answered it: " << run->output();
+  answer_closing_prompt(*run);
+  ASSERT_TRUE(run->wait_for_exit());
+  EXPECT_EQ(run->exit_status(), 76);
+  expect_settings_restored(*run);
+}
+
 // A stop at the prompt, by a signal or by the terminal's suspend key (which
 // raw mode turns off, so the editor stops the run itself), gives the
 // terminal back; the continue takes raw mode back and redraws the line.

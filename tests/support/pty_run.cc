@@ -1,5 +1,6 @@
 #include "support/pty_run.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -167,6 +168,10 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   if (pid_ == 0) {
     ::close(master_);
     if (::login_tty(slave) != 0) ::_exit(kExecFailedStatus);
+    if (options.nonblocking &&
+        ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK) != 0) {
+      ::_exit(kExecFailedStatus);
+    }
   } else {
     ::close(slave);
   }

@@ -57,6 +57,9 @@ struct PtyOptions {
   std::vector<ResourceLimit> limits = {};
   std::vector<EnvironmentVariable> environment = {};
   bool job_control = false;
+  // The terminal's open file, which its standard streams share, in
+  // non-blocking mode (O_NONBLOCK), as a program before may have left it.
+  bool nonblocking = false;
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
