@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "errors/line_end.h"
+#include "errors/run_error.h"
 #include "platform/native_console.h"
 
 // The console's line editor and code page, the same on every system; the
@@ -177,6 +178,7 @@ LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) 
       const KeyRead key = native_read_key(console, c);
       if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
       if (key == KeyRead::kBreak) return LineEnd::kBreak;
+      if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
       if (key == KeyRead::kResumed) {
         show(console, edited.redraw());
         continue;
@@ -234,6 +236,7 @@ LineEnd read_plain_line(std::string& line, Next next) {
     const KeyRead key = next(c);
     if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
     if (key == KeyRead::kBreak) return LineEnd::kBreak;
+    if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
     if (key == KeyRead::kResumed) continue;
     if (c == '\n') return LineEnd::kEnter;
     if (carriage_return && line.size() < kReplyLimit) line += '\r';
@@ -315,6 +318,10 @@ LineEnd read_reply_line(Console& console, std::string& line, std::string_view pr
 bool reply_is_edited(const Console& console) {
   return console.input_is_terminal &&
          (console.output_is_terminal || !native_terminal_edits_lines());
+}
+
+bool shows_closing_prompt(const Console& console) {
+  return console.input_is_terminal && console.output_is_terminal && !native_in_background(console);
 }
 
 void closing_prompt(Console& console) {

@@ -51,13 +51,19 @@ enum class LineEnd { kEnter, kBreak, kEndOfInput };
 // itself after Enter. `prompt` is the text shown before the reply, from the
 // start of its line: the editor redraws it after a stop, and tab stops count
 // from it. kEndOfInput: the input ended before the line did; `line` then
-// holds what was read.
+// holds what was read. Error 57 when a read of the keyboard fails (a job in
+// the terminal's background that may not read it).
 [[nodiscard]] LineEnd read_reply_line(Console& console, std::string& line,
                                       std::string_view prompt = {});
 
 // Whether the reply is typed into the line editor, which echoes it; else the
 // caller shows the reply and its line end, as it does for redirected input.
 [[nodiscard]] bool reply_is_edited(const Console& console);
+
+// Whether a failure ends with the closing prompt: standard input and output
+// both the terminal, and the run no job in the terminal's background, whose
+// keys belong to the foreground.
+[[nodiscard]] bool shows_closing_prompt(const Console& console);
 
 // The closing prompt after a failure on the console: a line end, "Hit any
 // key to return to system", a short pause, the keyboard buffer emptied, one

@@ -148,9 +148,7 @@ int run_program(std::string_view command_tail, Console& console) {
   }
   status = close_files(files, screen, status);
   flush(console.out);
-  if (status != 0 && console.input_is_terminal && console.output_is_terminal) {
-    closing_prompt(console);
-  }
+  if (status != 0 && shows_closing_prompt(console)) closing_prompt(console);
   return status;
 }
 

@@ -111,6 +111,20 @@ class TerminalTest : public ToolRunTest {
     FAIL() << "the closing prompt took no key: " << run.output();
   }
 
+  // The terminal's settings are all as the program found them, as `stty -g`
+  // would show them.
+  static void expect_settings_unchanged(const PtyRun& run) {
+    const termios& before = run.initial_settings();
+    const termios after = run.current_settings();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    for (std::size_t i = 0; i < NCCS; ++i) {
+      EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "control character " << i;
+    }
+  }
+
   static void expect_settings_restored(const PtyRun& run) {
     const termios& before = run.initial_settings();
     const termios after = run.current_settings();
@@ -743,6 +757,113 @@ TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
 
   EXPECT_EQ(run->exit_status(), 76);
   expect_settings_restored(*run);
+}
+
+// A run in a session of its own (`setsid -w tarnweld`): the terminal is its
+// standard input and output, not its controlling terminal, so no process
+// group has it in the foreground. The line editor takes it, and gives it
+// back however the run ends.
+TEST_F(TerminalTest, TerminalThatIsNotTheControllingOne) {
+  enum class End { kEnter, kClosingPrompt, kSignal };
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    End end;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"a reply and Enter", {}, End::kEnter, 0},
+      {"a failure and the closing prompt", {"nodir/x"}, End::kClosingPrompt, 76},
+      {"a break and the closing prompt", {}, End::kClosingPrompt, 130},
+      {"a signal that ends the run", {}, End::kSignal, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments, {.own_session = true});
+    if (c.arguments.empty()) {
+      await_prompt(*run);
+      if (c.end == End::kEnter) run->send("KSEA\r");
+      if (c.end == End::kClosingPrompt) run->send("\x03");
+      if (c.end == End::kSignal) run->signal(SIGTERM);
+    }
+    if (c.end == End::kClosingPrompt) answer_closing_prompt(*run);
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), c.exit_status) << run->output();
+    expect_settings_unchanged(*run);
+  }
+}
+
+// A run started as a job in the background of its own controlling terminal
+// (`tarnweld &` at an interactive shell) never changes the terminal's modes
+// nor empties its input, and ends without the closing prompt. Where SIGTTIN
+// and SIGTTOU are ignored (`(trap '' TTOU TTIN; exec tarnweld) &`) its read
+// of the terminal fails at once: a device error. Keys typed at the shell stay
+// the shell's.
+TEST_F(TerminalTest, JobInTheBackgroundLeavesTheTerminalAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exit_status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the prompt's read fails", {}, 57, "Device I/O error"},
+      {"a failure ends without the closing prompt", {"nodir/x"}, 76, "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments, {.job_control = true,
+                                                            .background = true,
+                                                            .typed_ahead = "ls\n",
+                                                            .ignored_signals = {SIGTTIN, SIGTTOU}});
+    ASSERT_TRUE(run->wait_for_exit()) << "still waiting: " << run->output();
+
+    EXPECT_EQ(run->exit_status(), c.exit_status) << run->output();
+    EXPECT_NE(run->output().find(std::string(c.message) + " in line"), std::string::npos)
+        << run->output();
+    EXPECT_EQ(run->output().find(kClosingText), std::string::npos) << run->output();
+    EXPECT_EQ(run->shell_input(), "ls\n");
+    expect_settings_unchanged(*run);
+  }
+}
+
+// A job in the background whose changes of the terminal would stop it is
+// stopped before raw mode, its terminal untouched; brought to the
+// foreground it takes the terminal, redraws the prompt, and gives the
+// terminal back at its end. With SIGTTOU ignored, the read is what stops it.
+TEST_F(TerminalTest, JobInTheBackgroundWaitsForTheForeground) {
+  struct Case {
+    const char* name;
+    std::vector<int> ignored;
+  };
+  const Case cases[] = {{"stopped by SIGTTOU", {}},
+                        {"SIGTTOU ignored: stopped by SIGTTIN", {SIGTTOU}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run =
+        start({}, {.job_control = true, .background = true, .ignored_signals = c.ignored});
+    ASSERT_TRUE(run->wait_for_output(kPrompt)) << run->output();
+    ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+    expect_settings_unchanged(*run);
+
+    const std::size_t before = run->output().size();
+    run->bring_to_foreground();
+    ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+    ASSERT_TRUE(run->wait_for_output("\r" + kPrompt, before)) << run->output();
+    run->send("ksea\r");
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+    expect_settings_unchanged(*run);
+  }
 }
 
 TEST_F(TerminalTest, EverySignalThatEndsTheRunGivesBackTheTerminal) {
