@@ -29,7 +29,8 @@ struct RunFiles {
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
                        const HeaderRead& read) {
   print_text(screen, "List of navaids from ");
-  print_text(screen, scenery_name);
+  const ShownText name = console_name_text(console, scenery_name);
+  print_text(screen, name.bytes, name.columns);
   print_text(screen, " (");
   print_number(screen, read.file_size);
   print_text(screen, "Bytes)");

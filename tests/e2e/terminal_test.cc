@@ -142,6 +142,30 @@ std::string empty_scenery_lines(const std::string& scenery_name) {
          "\r\n\r\n" + std::string(kCreditLine) + "\r\n";
 }
 
+// The same lines as a redirected output takes them: the title's 30 zero
+// bytes as they are.
+std::string redirected_empty_scenery_lines(const std::string& scenery_name) {
+  return "List of navaids from " + scenery_name + " ( 0 Bytes)\r\n>>> " + std::string(30, '\0') +
+         "\r\n\r\n" + std::string(kCreditLine) + "\r\n";
+}
+
+// The first control byte that `shown` (what a terminal got) holds other than
+// the line ends, the backspace and the bell the program writes itself: a
+// byte below 0x20, DEL, or a C1 control in UTF-8 (C2 80 to C2 9F); -1 when
+// there is none.
+int raw_control_in(const std::string& shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto b = static_cast<unsigned char>(shown[i]);
+    if (b == '\r' || b == '\n' || b == '\b' || b == '\a') continue;
+    if (b < 0x20 || b == 0x7F) return b;
+    if (b == 0xC2 && i + 1 < shown.size()) {
+      const auto next = static_cast<unsigned char>(shown[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return 0x100 | next;
+    }
+  }
+  return -1;
+}
+
 // The characters a terminal shows on each line once `bytes` have been
 // written to it: a backspace moves the cursor left, every other byte below
 // a blank (the bell) shows nothing, and a character overwrites the one under
@@ -530,6 +554,150 @@ TEST_F(TerminalTest, TitleInTheTerminalsCharacterSet) {
     const TerminalScreen screen = render_screen(run->output(), "latin-1");
     EXPECT_EQ(screen.lines[0], first_line);
     EXPECT_EQ(screen.lines[3], kCreditLine);
+  }
+}
+
+// A name from the command line or a piped reply reaches the terminal with
+// its control characters, and bytes that start no character, as code page
+// 437 glyphs, on screen line 1 and in the echo behind the prompt; printable
+// characters stay as they are. A redirected output gets the bytes.
+TEST_F(TerminalTest, NamesReachTheTerminalAsGlyphs) {
+  struct Case {
+    const char* name;
+    std::string locale;
+    std::vector<std::string> arguments;
+    std::string reply;  // piped into the prompt when there are no arguments
+    std::string base;   // the base name taken
+    std::string shown;  // the base name on the terminal
+  };
+  const Case cases[] = {
+      {"title and colour sequences on the command line",
+       kUtf8Locale,
+       {"Q\x1b]0;PWNED\aX\x1b[31mR"},
+       "",
+       "Q\x1b]0;PWNED\aX\x1b[31MR",
+       "Q←]0;PWNED•X←[31MR"},
+      {"a colour sequence in a piped reply",
+       kUtf8Locale,
+       {},
+       "Q\x1b[31mR\n",
+       "Q\x1b[31mR",
+       "Q←[31mR"},
+      {"a C1 control sequence introducer",
+       kUtf8Locale,
+       {"a\xc2\x9b"
+        "2J"},
+       "",
+       "A\xc2\x9b"
+       "2J",
+       "A┬¢2J"},
+      {"a byte that starts no character", kUtf8Locale, {}, "a\x9b\xc3\n", "a\x9b\xc3", "a¢├"},
+      {"a carriage return in a piped reply", kUtf8Locale, {}, "ab\rc\n", "ab\rc", "ab♪c"},
+      {"Café on the command line", kUtf8Locale, {"Caf\xc3\xa9"}, "", "CAF\xc3\xa9", "CAFé"},
+      {"Café in a piped reply", kUtf8Locale, {}, "Caf\xc3\xa9\n", "Caf\xc3\xa9", "Café"},
+      // é is printable there; 0x9B, the C1 control sequence introducer, is
+      // shown by its glyph ¢, the byte 0xA2.
+      {"Latin-1", kLatin1Locale, {}, "Caf\xe9\x9b\n", "Caf\xe9\x9b", "Caf\xe9\xa2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.locale == kLatin1Locale && !Latin1Locale::path()) {
+      std::cout << "skipped: " << kNoLatin1Locale << "\n";
+      continue;
+    }
+    clear_dir();
+    const bool piped = c.arguments.empty();
+    const std::string before = piped ? kPrompt : "";
+
+    const std::unique_ptr<PtyRun> run =
+        start(c.arguments,
+              in_locale(c.locale, {.streams = piped ? PtyStreams::kOutputOnly : PtyStreams::kBoth,
+                                   .input = c.reply}));
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.base + ".sc1"});
+    const std::string echo = piped ? c.shown + "\r\n" : "";
+    EXPECT_EQ(run->output(),
+              through_terminal(before + echo + empty_scenery_lines(c.shown + ".sc1")));
+    EXPECT_EQ(raw_control_in(run->output()), -1);
+
+    // Redirected, byte for byte as they were given.
+    const ToolResult redirected = this->run(c.arguments, c.reply);
+    EXPECT_EQ(redirected.exit_status, 0);
+    const std::string redirected_echo = piped ? c.base + "\r\n" : "";
+    EXPECT_EQ(redirected.output,
+              before + redirected_echo + redirected_empty_scenery_lines(c.base + ".sc1"));
+  }
+}
+
+// The line editor echoes a byte that starts no character by its glyph; the
+// reply keeps the byte.
+TEST_F(TerminalTest, EditorEchoesStrayBytesAsGlyphs) {
+  const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale));
+  await_prompt(*run);
+  run->send(
+      "a\x9b"
+      "2J\xff\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{"a\x9b"
+                                                   "2J\xff.sc1"});
+  // 0xFF's glyph is the no-break space.
+  EXPECT_EQ(run->output(),
+            through_terminal(kPrompt + "a¢2J\u00a0\r\n" + empty_scenery_lines("a¢2J\u00a0.sc1")));
+  EXPECT_EQ(raw_control_in(run->output()), -1);
+}
+
+// The screen's 80 columns are counted as the terminal shows the name: a
+// character of several bytes, a double-width character, a glyph of several
+// bytes. A redirected output counts bytes.
+TEST_F(TerminalTest, ScreenLineCountsTheColumnsShown) {
+  std::string accents;  // 50 characters, 100 bytes, 50 columns
+  for (int i = 0; i < 50; ++i) accents += "\xc3\xa9";
+  std::string smileys(50, '\x01');  // 50 bytes, their glyphs 150 bytes in 50 columns
+  std::string smiley_glyphs;
+  for (int i = 0; i < 50; ++i) smiley_glyphs += "☺";
+  std::string wide;  // 27 characters, 81 bytes, 54 columns
+  for (int i = 0; i < 27; ++i) wide += "日";
+  struct Case {
+    const char* name;
+    std::string base;
+    std::string shown;
+    std::string on_terminal;  // the screen's first lines
+    std::string redirected;
+  };
+  // "List of navaids from " takes 21 columns, ".sc1" 4, " (" 2, " 0 " 3.
+  const Case cases[] = {
+      {"50 two-byte characters: 80 columns before Bytes)", accents, accents,
+       "List of navaids from " + accents + ".sc1 ( 0 \r\nBytes)\r\n",
+       "List of navaids from \r\n" + accents + ".sc1\r\n ( 0 Bytes)\r\n"},
+      {"50 glyphs of three bytes", smileys, smiley_glyphs,
+       "List of navaids from " + smiley_glyphs + ".sc1 ( 0 \r\nBytes)\r\n",
+       "List of navaids from " + smileys + ".sc1 ( 0 \r\nBytes)\r\n"},
+      {"27 double-width characters: 79 columns before \" (\"", wide, wide,
+       "List of navaids from " + wide + ".sc1\r\n ( 0 Bytes)\r\n",
+       "List of navaids from \r\n" + wide + ".sc1\r\n ( 0 Bytes)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(
+        {}, in_locale(kUtf8Locale, {.streams = PtyStreams::kOutputOnly, .input = c.base + "\n"}));
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+    EXPECT_EQ(run->exit_status(), 0);
+    const std::string lines = through_terminal(c.on_terminal);
+    const std::size_t at = run->output().find("List of navaids");
+    ASSERT_NE(at, std::string::npos) << run->output();
+    EXPECT_EQ(run->output().substr(at, lines.size()), lines);
+
+    const ToolResult redirected = this->run({}, c.base + "\n");
+    EXPECT_EQ(redirected.exit_status, 0);
+    const std::size_t from = redirected.output.find("List of navaids");
+    ASSERT_NE(from, std::string::npos) << redirected.output;
+    EXPECT_EQ(redirected.output.substr(from, c.redirected.size()), c.redirected);
   }
 }
 
