@@ -31,6 +31,16 @@ struct Case {
   std::size_t columns;
 };
 
+template <std::size_t N>
+void expect_shown(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ShownText shown = terminal_name_text(c.bytes);
+    EXPECT_EQ(shown.bytes, c.shown);
+    EXPECT_EQ(shown.columns, c.columns);
+  }
+}
+
 TEST_F(CharacterSetTest, NamesInUtf8) {
   if (!use_locale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
   const Case cases[] = {
@@ -54,12 +64,7 @@ TEST_F(CharacterSetTest, NamesInUtf8) {
       {"printable and glyphs mixed", "\xC3\xA9\x07\xC3\xA9", "é•é", 3},
       {"nothing", "", "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ShownText shown = terminal_name_text(c.bytes);
-    EXPECT_EQ(shown.bytes, c.shown);
-    EXPECT_EQ(shown.columns, c.columns);
-  }
+  expect_shown(cases);
 }
 
 // ASCII only: a byte beyond it is no character, and glyphs the set lacks are
@@ -72,12 +77,7 @@ TEST_F(CharacterSetTest, NamesInTheCLocale) {
       {"controls", "Q\x1B[31mR\a", "Q?[31mR?", 8},
       {"a zero byte: a blank", std::string("a\0b", 3), "a b", 3},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ShownText shown = terminal_name_text(c.bytes);
-    EXPECT_EQ(shown.bytes, c.shown);
-    EXPECT_EQ(shown.columns, c.columns);
-  }
+  expect_shown(cases);
 }
 
 TEST_F(CharacterSetTest, RedirectedOutputTakesTheBytes) {
