@@ -7,8 +7,12 @@
 namespace tarnweld {
 
 void write_bytes(OutputChannel& channel, std::string_view bytes) {
+  write_bytes(channel, bytes, bytes.size());
+}
+
+void write_bytes(OutputChannel& channel, std::string_view bytes, std::size_t columns) {
   put(*channel.file, bytes);
-  channel.column += bytes.size();
+  channel.column += columns;
 }
 
 void write_line(OutputChannel& channel, std::string_view line) {

@@ -43,6 +43,10 @@ void end_line(OutputChannel& channel);
 // Writes bytes as they stand, with no width rule: an echo, a title.
 void write_bytes(OutputChannel& channel, std::string_view bytes);
 
+// The same for bytes that take `columns` columns on the screen: an echo the
+// console shows with glyphs of more than one byte.
+void write_bytes(OutputChannel& channel, std::string_view bytes, std::size_t columns);
+
 // Writes a whole line as it stands, its line end included (a templated
 // line): the next item starts a new line.
 void write_line(OutputChannel& channel, std::string_view line);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "errors/line_end.h"
+#include "errors/run_error.h"
 #include "platform/native_console.h"
 
 // The console's line editor and code page, the same on every system; the
@@ -69,17 +70,19 @@ void skip_escape_sequence(const Console& console, char c) {
 }
 
 // The reply as the editor holds it: its bytes, and for each character its
-// bytes and the columns its echo took.
+// bytes and the columns its echo took. On a terminal a byte that starts no
+// character is echoed as its glyph (terminal_name_text).
 class EditedLine {
  public:
-  EditedLine(std::string& line, std::string_view prompt) : line_(line), prompt_(prompt) {}
+  EditedLine(std::string& line, std::string_view prompt, bool to_terminal)
+      : line_(line), prompt_(prompt), to_terminal_(to_terminal) {}
 
   [[nodiscard]] bool fits(std::size_t bytes) const { return line_.size() + bytes <= kReplyLimit; }
 
   // Adds a character and gives its echo. A tab is echoed as the blanks up
   // to the next tab stop, so that its removal knows the columns it took.
   std::string add(std::string_view bytes, std::size_t columns) {
-    std::string echo(bytes);
+    std::string echo = shown(bytes);
     if (bytes == "\t") {
       columns = kTabStop - (prompt_.size() + total_columns_) % kTabStop;
       echo.assign(columns, ' ');
@@ -117,7 +120,7 @@ class EditedLine {
       if (bytes == "\t") {
         shown.append(c.columns, ' ');
       } else {
-        shown += bytes;
+        shown += this->shown(bytes);
       }
       at += c.bytes;
     }
@@ -131,6 +134,10 @@ class EditedLine {
   };
   static constexpr std::size_t kTabStop = 8;
 
+  [[nodiscard]] std::string shown(std::string_view bytes) const {
+    return to_terminal_ ? terminal_name_text(bytes).bytes : std::string(bytes);
+  }
+
   // Back over `columns`, blanks over them, and back again.
   static std::string erasure(std::size_t columns) {
     std::string erase(columns, '\b');
@@ -141,13 +148,14 @@ class EditedLine {
 
   std::string& line_;
   std::string_view prompt_;
+  bool to_terminal_;
   std::vector<Character> characters_;
   std::size_t total_columns_ = 0;
 };
 
 LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) {
   const RawMode raw(console);
-  EditedLine edited(line, prompt);
+  EditedLine edited(line, prompt, console.output_is_terminal);
   std::string pending;  // the bytes of a character not yet complete
   // Takes the bytes of `pending` that make a character. Bytes that start no
   // character are taken one by one, each as a character of one column.
@@ -177,6 +185,7 @@ LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) 
       const KeyRead key = native_read_key(console, c);
       if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
       if (key == KeyRead::kBreak) return LineEnd::kBreak;
+      if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
       if (key == KeyRead::kResumed) {
         show(console, edited.redraw());
         continue;
@@ -234,6 +243,7 @@ LineEnd read_plain_line(std::string& line, Next next) {
     const KeyRead key = next(c);
     if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
     if (key == KeyRead::kBreak) return LineEnd::kBreak;
+    if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
     if (key == KeyRead::kResumed) continue;
     if (c == '\n') return LineEnd::kEnter;
     if (carriage_return && line.size() < kReplyLimit) line += '\r';
@@ -317,6 +327,10 @@ bool reply_is_edited(const Console& console) {
          (console.output_is_terminal || !native_terminal_edits_lines());
 }
 
+bool shows_closing_prompt(const Console& console) {
+  return console.input_is_terminal && console.output_is_terminal && !native_in_background(console);
+}
+
 void closing_prompt(Console& console) {
   show(console, kLineEnd);
   show(console, kClosingPromptText);
@@ -345,6 +359,48 @@ std::string cp437_glyphs(std::string_view bytes) {
 
 std::string console_text(const Console& console, std::string_view bytes) {
   return console.output_is_terminal ? native_glyphs(bytes) : std::string(bytes);
+}
+
+ShownText terminal_name_text(std::string_view bytes) {
+  ShownText shown;
+  std::size_t glyphs_from = 0;  // the first byte not yet shown
+  const auto show_glyphs_to = [&](std::size_t end) {
+    if (end == glyphs_from) return;
+    shown.bytes += native_glyphs(bytes.substr(glyphs_from, end - glyphs_from));
+    shown.columns += end - glyphs_from;
+  };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    // The fewest bytes that make a character, or show that none starts here.
+    std::size_t length = 1;
+    CharacterScan scan = native_scan_character(bytes.substr(at, length));
+    while (scan.kind == CharacterScan::kIncomplete && at + length < bytes.size()) {
+      ++length;
+      scan = native_scan_character(bytes.substr(at, length));
+    }
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    // A control byte is never shown as it is, whatever the character set
+    // says of it.
+    const bool control_byte = lead < 0x20 || lead == 0x7F;
+    if (scan.kind == CharacterScan::kComplete && !control_byte) {
+      show_glyphs_to(at);
+      shown.bytes += bytes.substr(at, length);
+      shown.columns += scan.columns;
+      at += length;
+      glyphs_from = at;
+    } else {
+      // A control character's bytes are all glyphs; after a byte that starts
+      // no character, the next may start one.
+      at += scan.kind == CharacterScan::kControl ? length : 1;
+    }
+  }
+  show_glyphs_to(at);
+  return shown;
+}
+
+ShownText console_name_text(const Console& console, std::string_view bytes) {
+  if (console.output_is_terminal) return terminal_name_text(bytes);
+  return {std::string(bytes), bytes.size()};
 }
 
 }  // namespace tarnweld

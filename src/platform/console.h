@@ -2,12 +2,14 @@
 // standard input for the prompt's reply.
 //
 // On a terminal the reply is typed into a line editor of our own: typed
-// characters are echoed, Backspace removes the last one, Esc clears the
+// characters are echoed (a byte that starts no character by its glyph, as
+// terminal_name_text shows it), Backspace removes the last one, Esc clears the
 // line, Enter ends it, and Ctrl+C is a break. Characters and the columns
 // they take follow the user's locale. At most 255 bytes are taken; further
 // keys ring the bell. The terminal's settings are restored on every way out
 // and before a stop, and the editor's come back, with the line redrawn, when
-// the run is continued. With the output redirected, the terminal's own line
+// the run is continued. A job in the terminal's background leaves its
+// settings and its keys alone. With the output redirected, the terminal's own line
 // editing takes the reply (Ctrl+C still a break). From redirected input the
 // reply is one line of the input.
 #pragma once
@@ -51,13 +53,19 @@ enum class LineEnd { kEnter, kBreak, kEndOfInput };
 // itself after Enter. `prompt` is the text shown before the reply, from the
 // start of its line: the editor redraws it after a stop, and tab stops count
 // from it. kEndOfInput: the input ended before the line did; `line` then
-// holds what was read.
+// holds what was read. Error 57 when a read of the keyboard fails (a job in
+// the terminal's background that may not read it).
 [[nodiscard]] LineEnd read_reply_line(Console& console, std::string& line,
                                       std::string_view prompt = {});
 
 // Whether the reply is typed into the line editor, which echoes it; else the
 // caller shows the reply and its line end, as it does for redirected input.
 [[nodiscard]] bool reply_is_edited(const Console& console);
+
+// Whether a failure ends with the closing prompt: standard input and output
+// both the terminal, and the run no job in the terminal's background, whose
+// keys belong to the foreground.
+[[nodiscard]] bool shows_closing_prompt(const Console& console);
 
 // The closing prompt after a failure on the console: a line end, "Hit any
 // key to return to system", a short pause, the keyboard buffer emptied, one
@@ -72,5 +80,26 @@ void closing_prompt(Console& console);
 
 // The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "°", 0x01 "☺".
 [[nodiscard]] std::string cp437_glyphs(std::string_view bytes);
+
+// Text as it goes to the console, and the screen columns it takes there.
+struct ShownText {
+  std::string bytes;
+  std::size_t columns = 0;
+};
+
+// A name or a reply as a terminal shows it, in the user's character set: a
+// character printable there as it is; each byte of a control character (a
+// byte 0x00-0x1F or 0x7F; in UTF-8 also U+0080-U+009F) and each byte that
+// starts no character as its code page 437 glyph in the terminal's character
+// set, one column each, as console_text shows it: no byte of a name reaches
+// the terminal as a control. For any stream that is a terminal (the standard
+// error too). Example in a UTF-8 locale: "Caf\xC3\xA9\x1B[m\x9B" gives
+// "Café←[m¢" in 8 columns.
+[[nodiscard]] ShownText terminal_name_text(std::string_view bytes);
+
+// A name or a reply as the standard output takes it: on a terminal as
+// terminal_name_text shows it, elsewhere its bytes unchanged, one column a
+// byte.
+[[nodiscard]] ShownText console_name_text(const Console& console, std::string_view bytes);
 
 }  // namespace tarnweld

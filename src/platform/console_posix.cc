@@ -27,9 +27,11 @@ int descriptor(NativeHandle handle) { return static_cast<int>(handle); }
 // The terminal's settings while raw mode lasts. Signal handlers can reach
 // nothing but process-wide state, so they live here.
 struct SavedTerminal {
-  termios settings{};  // as they were before raw mode
-  termios raw{};
+  termios settings{};  // as they were when raw mode was set
   int fd = -1;
+  // Raw mode is asked for: from its begin to its end.
+  volatile std::sig_atomic_t wanted = 0;
+  // Raw mode is set: `settings` are to be given back.
   volatile std::sig_atomic_t active = 0;
   // Raw mode was put back after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
@@ -56,32 +58,76 @@ std::array<bool, NSIG> replaced{};
 bool is_suspend_key(char c) {
   const termios& before = saved_terminal.settings;
   const cc_t suspend = before.c_cc[VSUSP];
-  return (before.c_lflag & ISIG) != 0 && suspend != _POSIX_VDISABLE &&
+  return saved_terminal.active != 0 && (before.c_lflag & ISIG) != 0 && suspend != _POSIX_VDISABLE &&
          static_cast<cc_t>(c) == suspend;
 }
 
-bool in_foreground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
+// Whether `fd` is the controlling terminal of this process and another
+// process group has it in the foreground: the run is a job in the
+// background. Such a job leaves the terminal's modes and input to the
+// foreground; its read stops it until it is in the foreground, or fails
+// (EIO) where SIGTTIN is ignored. A terminal that is not the controlling one
+// (a run in a session of its own) has no foreground: it is the run's.
+bool in_background(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground > 0 && foreground != ::getpgrp();
+}
 
-// The settings from before raw mode, while the terminal is ours: a run in
-// the background leaves the terminal to the one that has it now.
+// Calls `change` with SIGTTOU blocked: a change of the terminal's settings
+// from the background then goes through instead of stopping the process, so
+// that what the run changed is given back wherever it is when it ends.
+template <typename Change>
+void without_stopping(Change change) {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  change();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The settings from before raw mode, when raw mode is set, whoever has the
+// terminal now.
 void give_back_terminal() {
-  if (saved_terminal.active != 0 && in_foreground(saved_terminal.fd)) {
-    ::tcsetattr(saved_terminal.fd, TCSANOW, &saved_terminal.settings);
+  if (saved_terminal.active == 0) return;
+  without_stopping([] { ::tcsetattr(saved_terminal.fd, TCSANOW, &saved_terminal.settings); });
+  saved_terminal.active = 0;
+}
+
+// Raw mode, when it is asked for and not set, unless the run is in the
+// background: made from the settings in force now, which its end gives back.
+void take_terminal() {
+  if (saved_terminal.wanted == 0 || saved_terminal.active != 0 ||
+      in_background(saved_terminal.fd)) {
+    return;
   }
+  termios now{};
+  if (::tcgetattr(saved_terminal.fd, &now) != 0) return;
+  saved_terminal.settings = now;
+  termios raw = now;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Set before the change: a signal that ends the run in between gives the
+  // settings back.
+  saved_terminal.active = 1;
+  bool set = false;
+  without_stopping([&] { set = ::tcsetattr(saved_terminal.fd, TCSANOW, &raw) == 0; });
+  if (!set) saved_terminal.active = 0;
 }
 
 // Raw mode again after a stop, and the line to be redrawn.
 void take_back_terminal() {
-  if (saved_terminal.active == 0) return;
-  if (in_foreground(saved_terminal.fd)) {
-    ::tcsetattr(saved_terminal.fd, TCSANOW, &saved_terminal.raw);
-  }
+  if (saved_terminal.wanted == 0) return;
+  take_terminal();
   saved_terminal.resumed = 1;
 }
 
 extern "C" void on_ending_signal(int signal_number) {
+  saved_terminal.wanted = 0;
   give_back_terminal();
-  saved_terminal.active = 0;
   // The signal, blocked while this runs, meets its former action on return.
   ::sigaction(signal_number, &previous_actions[static_cast<std::size_t>(signal_number)], nullptr);
   std::raise(signal_number);
@@ -125,7 +171,9 @@ void for_each_handled_signal(Each each) {
 }
 
 // Sets `handler` for `signal_number` unless the signal is ignored, keeping
-// the action it replaces; every handled signal is blocked while it runs.
+// the action it replaces; every handled signal is blocked while it runs. A
+// read that a stop interrupted is not taken up again (EINTR): the wait for a
+// key that follows sees first that the line is to be redrawn.
 void replace_action(int signal_number, void (*handler)(int)) {
   const auto index = static_cast<std::size_t>(signal_number);
   struct sigaction action {};
@@ -133,10 +181,24 @@ void replace_action(int signal_number, void (*handler)(int)) {
   previous_actions[index] = action;
   action = {};
   action.sa_handler = handler;
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = handler == on_stopping_signal ? 0 : SA_RESTART;
   sigemptyset(&action.sa_mask);
   for_each_handled_signal([&](int other, void (*)(int)) { sigaddset(&action.sa_mask, other); });
   replaced[index] = ::sigaction(signal_number, &action, nullptr) == 0;
+}
+
+// Calls `f` with every handled signal blocked, so that no handler takes or
+// gives back the terminal in the midst of it.
+template <typename F>
+void with_handlers_held(F f) {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for_each_handled_signal(
+      [&](int signal_number, void (*)(int)) { sigaddset(&handled, signal_number); });
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &handled, &before);
+  f();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void put_back_action(int signal_number) {
@@ -192,10 +254,20 @@ Console open_console() {
 void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {
+  const int fd = descriptor(console.input);
   for (;;) {
-    const ssize_t got = ::read(descriptor(console.input), &c, 1);
+    const ssize_t got = ::read(fd, &c, 1);
     if (got == 1) return true;
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor left non-blocking by whoever made it: nothing has come
+      // yet, which is no end. The wait ends with a byte, the writer's close
+      // or an error, which the next read tells apart.
+      pollfd poll_fd{fd, POLLIN, 0};
+      while (::poll(&poll_fd, 1, -1) < 0 && errno == EINTR) {
+      }
+      continue;
+    }
     return false;  // the end of the input, a hang-up or an error
   }
 }
@@ -225,10 +297,15 @@ KeyRead native_read_key(const Console& console, char& c) {
       result = KeyRead::kBreak;
       break;
     }
-    pollfd poll_fd{fd, POLLIN, 0};
-    if (::ppoll(&poll_fd, 1, nullptr, &waiting) < 0) {
-      if (errno == EINTR) continue;
-      break;
+    // A job in the background reads at once, without waiting for input that
+    // the foreground's keys would bring: the read stops it until it is in
+    // the foreground, or fails.
+    if (!in_background(fd)) {
+      pollfd poll_fd{fd, POLLIN, 0};
+      if (::ppoll(&poll_fd, 1, nullptr, &waiting) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
     }
     const ssize_t got = ::read(fd, &c, 1);
     if (got == 1 && is_suspend_key(c)) {
@@ -242,7 +319,11 @@ KeyRead native_read_key(const Console& console, char& c) {
       result = KeyRead::kKey;
       break;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    // EIO: a terminal that is not the run's to read (a job in the background
+    // that ignores SIGTTIN, one whose process group no shell watches), or a
+    // hang-up.
+    if (got < 0 && errno == EIO) result = KeyRead::kFailed;
     break;  // the end of the input, a hang-up or an error
   }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -254,32 +335,46 @@ bool native_byte_waiting(const Console& console, int millis) {
   return ::poll(&poll_fd, 1, millis) == 1 && (poll_fd.revents & POLLIN) != 0;
 }
 
+// The keys typed in the foreground are not the background's to drop.
 void native_discard_input(const Console& console) {
-  ::tcflush(descriptor(console.input), TCIFLUSH);
+  const int fd = descriptor(console.input);
+  if (!in_background(fd)) ::tcflush(fd, TCIFLUSH);
 }
 
 void native_raw_mode_begin(const Console& console) {
   const int fd = descriptor(console.input);
-  if (::tcgetattr(fd, &saved_terminal.settings) != 0) return;
-  termios raw = saved_terminal.settings;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  saved_terminal.raw = raw;
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) return;  // no terminal
   saved_terminal.fd = fd;
   saved_terminal.resumed = 0;
   for_each_handled_signal(replace_action);
-  saved_terminal.active = 1;
+  saved_terminal.wanted = 1;
   // Keys typed before now stay in the buffer: they are the reply's start.
-  if (::tcsetattr(fd, TCSANOW, &raw) != 0) saved_terminal.active = 0;
+  for (;;) {
+    with_handlers_held(take_terminal);
+    if (saved_terminal.active != 0 || !in_background(fd)) return;
+    // In the background the drain, which changes nothing, stops the run
+    // until it is in the foreground, as a change of the terminal's modes
+    // would; the continue sets raw mode. Where SIGTTOU is ignored or blocked
+    // (the drain then goes through) or no shell watches the process group
+    // (EIO), the run goes on without raw mode.
+    const int drained = ::tcdrain(fd);
+    if (drained != 0 && errno != EINTR) return;
+    if (drained == 0 && in_background(fd)) return;
+  }
 }
 
 void native_raw_mode_end(const Console&) {
-  give_back_terminal();
-  saved_terminal.active = 0;
-  saved_terminal.resumed = 0;
+  with_handlers_held([] {
+    saved_terminal.wanted = 0;
+    give_back_terminal();
+    saved_terminal.resumed = 0;
+  });
   for_each_handled_signal([](int signal_number, void (*)(int)) { put_back_action(signal_number); });
+}
+
+bool native_in_background(const Console& console) {
+  return in_background(descriptor(console.input));
 }
 
 void native_pause(int millis) {

@@ -122,6 +122,9 @@ void native_raw_mode_end(const Console& console) {
 
 void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 
+// A console has no background jobs.
+bool native_in_background(const Console&) { return false; }
+
 // The console gives keys as they come; no stop and continue, and Ctrl+C is
 // a key while raw mode lasts.
 KeyRead native_read_key(const Console& console, char& c) {

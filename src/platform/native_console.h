@@ -16,15 +16,23 @@ namespace tarnweld {
 // Whether a byte arrives within `millis` milliseconds.
 [[nodiscard]] bool native_byte_waiting(const Console& console, int millis);
 
-// Empties the keyboard buffer.
+// Empties the keyboard buffer; not in the background (native_in_background).
 void native_discard_input(const Console& console);
 
 // Keys one by one, unechoed, Ctrl+C as a key: raw mode, from begin to end.
 // Keys typed before it begins are kept. The settings in force before are
 // restored at its end, on the way out of every signal that ends the process
-// and before every stop; raw mode comes back when the process is continued.
+// and before every stop, wherever the run is then; raw mode comes back when
+// the process is continued. A run in the background (native_in_background)
+// never sets it: its begin waits, stopped, until the run is in the
+// foreground, or goes on without raw mode where the system lets a job in the
+// background change the terminal (SIGTTOU ignored).
 void native_raw_mode_begin(const Console& console);
 void native_raw_mode_end(const Console& console);
+
+// Whether the run is a job in the background of the terminal that is its
+// standard input: another process group has it in the foreground.
+[[nodiscard]] bool native_in_background(const Console& console);
 
 // Waits about `millis` milliseconds.
 void native_pause(int millis);
@@ -35,6 +43,7 @@ enum class KeyRead {
   kEnd,      // the end of the input
   kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
   kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
+  kFailed,   // the system reported an I/O error: the terminal is not the run's to read
 };
 
 // One byte from the keyboard, as native_read_byte, or what ended the wait.

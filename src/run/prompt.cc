@@ -49,7 +49,8 @@ std::string ask_base_name(Console& console, OutputChannel& screen) {
         raise_break();
       }
       if (end == LineEnd::kEndOfInput) raise_error(kInputPastEndOfFile);
-      write_bytes(screen, line);
+      const ShownText echo = console_name_text(console, line);
+      write_bytes(screen, echo.bytes, echo.columns);
       end_line(screen);
     }
     if (auto reply = parse_reply(line)) return *reply;

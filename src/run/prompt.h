@@ -29,7 +29,8 @@ inline constexpr std::string_view kBreakText = "*Break*";
 [[nodiscard]] std::optional<std::string> parse_reply(std::string_view line);
 
 // Shows the prompt until a reply is taken and gives it. A reply read from
-// redirected input is echoed behind the prompt, as typing would show it.
+// redirected input is echoed behind the prompt, as typing would show it: on
+// a terminal as console_name_text shows it, no control byte raw.
 // Error 62 when the input ends before a line is complete; Ctrl+C on a
 // terminal writes "*Break*" behind the typed text and ends the run as a break.
 [[nodiscard]] std::string ask_base_name(Console& console, OutputChannel& screen);

@@ -30,7 +30,8 @@ struct RunFiles {
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
                        const HeaderRead& read) {
   print_text(screen, "List of navaids from ");
-  print_text(screen, scenery_name);
+  const ShownText name = console_name_text(console, scenery_name);
+  print_text(screen, name.bytes, name.columns);
   print_text(screen, " (");
   print_number(screen, read.file_size);
   print_text(screen, "Bytes)");
@@ -140,9 +141,7 @@ int run_program(std::string_view command_tail, Console& console, const ExtraOutp
   }
   status = close_files(files, screen, status);
   flush(console.out);
-  if (status != 0 && console.input_is_terminal && console.output_is_terminal) {
-    closing_prompt(console);
-  }
+  if (status != 0 && shows_closing_prompt(console)) closing_prompt(console);
   return status;
 }
 

@@ -74,6 +74,9 @@ TEST_F(ScreenTest, PromptTakesTheBaseNameFromStandardInput) {
       {"reply keeps its case", "ksea\n", "ksea", kPrompt + "ksea\r\n"},
       {"mixed case", "KsEa\n", "KsEa", kPrompt + "KsEa\r\n"},
       {"carriage return before the line feed is dropped", "ksea\r\n", "ksea", kPrompt + "ksea\r\n"},
+      // The first of two is a character of the reply, behind its closing quote.
+      {"a lone carriage return is kept", "\"ksea\"\r\r\nksea\n", "ksea",
+       kPrompt + "\"ksea\"\r\r\n" + redo + kPrompt + "ksea\r\n"},
       {"blanks around the reply", "  ksea  \n", "ksea", kPrompt + "  ksea  \r\n"},
       {"quoted reply", "\"ksea\"\n", "ksea", kPrompt + "\"ksea\"\r\n"},
       {"two items are refused", "a,b\nksea\n", "ksea",

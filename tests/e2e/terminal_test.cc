@@ -111,6 +111,20 @@ class TerminalTest : public ToolRunTest {
     FAIL() << "the closing prompt took no key: " << run.output();
   }
 
+  // The terminal's settings are all as the program found them, as `stty -g`
+  // would show them.
+  static void expect_settings_unchanged(const PtyRun& run) {
+    const termios& before = run.initial_settings();
+    const termios after = run.current_settings();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    for (std::size_t i = 0; i < NCCS; ++i) {
+      EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "control character " << i;
+    }
+  }
+
   static void expect_settings_restored(const PtyRun& run) {
     const termios& before = run.initial_settings();
     const termios after = run.current_settings();
@@ -126,6 +140,30 @@ class TerminalTest : public ToolRunTest {
 std::string empty_scenery_lines(const std::string& scenery_name) {
   return "List of navaids from " + scenery_name + " ( 0 Bytes)\r\n>>> " + std::string(30, ' ') +
          "\r\n\r\n" + std::string(kCreditLine) + "\r\n";
+}
+
+// The same lines as a redirected output takes them: the title's 30 zero
+// bytes as they are.
+std::string redirected_empty_scenery_lines(const std::string& scenery_name) {
+  return "List of navaids from " + scenery_name + " ( 0 Bytes)\r\n>>> " + std::string(30, '\0') +
+         "\r\n\r\n" + std::string(kCreditLine) + "\r\n";
+}
+
+// The first control byte that `shown` (what a terminal got) holds other than
+// the line ends, the backspace and the bell the program writes itself: a
+// byte below 0x20, DEL, or a C1 control in UTF-8 (C2 80 to C2 9F); -1 when
+// there is none.
+int raw_control_in(const std::string& shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto b = static_cast<unsigned char>(shown[i]);
+    if (b == '\r' || b == '\n' || b == '\b' || b == '\a') continue;
+    if (b < 0x20 || b == 0x7F) return b;
+    if (b == 0xC2 && i + 1 < shown.size()) {
+      const auto next = static_cast<unsigned char>(shown[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return 0x100 | next;
+    }
+  }
+  return -1;
 }
 
 // The characters a terminal shows on each line once `bytes` have been
@@ -519,6 +557,150 @@ TEST_F(TerminalTest, TitleInTheTerminalsCharacterSet) {
   }
 }
 
+// A name from the command line or a piped reply reaches the terminal with
+// its control characters, and bytes that start no character, as code page
+// 437 glyphs, on screen line 1 and in the echo behind the prompt; printable
+// characters stay as they are. A redirected output gets the bytes.
+TEST_F(TerminalTest, NamesReachTheTerminalAsGlyphs) {
+  struct Case {
+    const char* name;
+    std::string locale;
+    std::vector<std::string> arguments;
+    std::string reply;  // piped into the prompt when there are no arguments
+    std::string base;   // the base name taken
+    std::string shown;  // the base name on the terminal
+  };
+  const Case cases[] = {
+      {"title and colour sequences on the command line",
+       kUtf8Locale,
+       {"Q\x1b]0;PWNED\aX\x1b[31mR"},
+       "",
+       "Q\x1b]0;PWNED\aX\x1b[31MR",
+       "Q←]0;PWNED•X←[31MR"},
+      {"a colour sequence in a piped reply",
+       kUtf8Locale,
+       {},
+       "Q\x1b[31mR\n",
+       "Q\x1b[31mR",
+       "Q←[31mR"},
+      {"a C1 control sequence introducer",
+       kUtf8Locale,
+       {"a\xc2\x9b"
+        "2J"},
+       "",
+       "A\xc2\x9b"
+       "2J",
+       "A┬¢2J"},
+      {"a byte that starts no character", kUtf8Locale, {}, "a\x9b\xc3\n", "a\x9b\xc3", "a¢├"},
+      {"a carriage return in a piped reply", kUtf8Locale, {}, "ab\rc\n", "ab\rc", "ab♪c"},
+      {"Café on the command line", kUtf8Locale, {"Caf\xc3\xa9"}, "", "CAF\xc3\xa9", "CAFé"},
+      {"Café in a piped reply", kUtf8Locale, {}, "Caf\xc3\xa9\n", "Caf\xc3\xa9", "Café"},
+      // é is printable there; 0x9B, the C1 control sequence introducer, is
+      // shown by its glyph ¢, the byte 0xA2.
+      {"Latin-1", kLatin1Locale, {}, "Caf\xe9\x9b\n", "Caf\xe9\x9b", "Caf\xe9\xa2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.locale == kLatin1Locale && !Latin1Locale::path()) {
+      std::cout << "skipped: " << kNoLatin1Locale << "\n";
+      continue;
+    }
+    clear_dir();
+    const bool piped = c.arguments.empty();
+    const std::string before = piped ? kPrompt : "";
+
+    const std::unique_ptr<PtyRun> run =
+        start(c.arguments,
+              in_locale(c.locale, {.streams = piped ? PtyStreams::kOutputOnly : PtyStreams::kBoth,
+                                   .input = c.reply}));
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.base + ".sc1"});
+    const std::string echo = piped ? c.shown + "\r\n" : "";
+    EXPECT_EQ(run->output(),
+              through_terminal(before + echo + empty_scenery_lines(c.shown + ".sc1")));
+    EXPECT_EQ(raw_control_in(run->output()), -1);
+
+    // Redirected, byte for byte as they were given.
+    const ToolResult redirected = this->run(c.arguments, c.reply);
+    EXPECT_EQ(redirected.exit_status, 0);
+    const std::string redirected_echo = piped ? c.base + "\r\n" : "";
+    EXPECT_EQ(redirected.output,
+              before + redirected_echo + redirected_empty_scenery_lines(c.base + ".sc1"));
+  }
+}
+
+// The line editor echoes a byte that starts no character by its glyph; the
+// reply keeps the byte.
+TEST_F(TerminalTest, EditorEchoesStrayBytesAsGlyphs) {
+  const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale));
+  await_prompt(*run);
+  run->send(
+      "a\x9b"
+      "2J\xff\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{"a\x9b"
+                                                   "2J\xff.sc1"});
+  // 0xFF's glyph is the no-break space.
+  EXPECT_EQ(run->output(),
+            through_terminal(kPrompt + "a¢2J\u00a0\r\n" + empty_scenery_lines("a¢2J\u00a0.sc1")));
+  EXPECT_EQ(raw_control_in(run->output()), -1);
+}
+
+// The screen's 80 columns are counted as the terminal shows the name: a
+// character of several bytes, a double-width character, a glyph of several
+// bytes. A redirected output counts bytes.
+TEST_F(TerminalTest, ScreenLineCountsTheColumnsShown) {
+  std::string accents;  // 50 characters, 100 bytes, 50 columns
+  for (int i = 0; i < 50; ++i) accents += "\xc3\xa9";
+  std::string smileys(50, '\x01');  // 50 bytes, their glyphs 150 bytes in 50 columns
+  std::string smiley_glyphs;
+  for (int i = 0; i < 50; ++i) smiley_glyphs += "☺";
+  std::string wide;  // 27 characters, 81 bytes, 54 columns
+  for (int i = 0; i < 27; ++i) wide += "日";
+  struct Case {
+    const char* name;
+    std::string base;
+    std::string shown;
+    std::string on_terminal;  // the screen's first lines
+    std::string redirected;
+  };
+  // "List of navaids from " takes 21 columns, ".sc1" 4, " (" 2, " 0 " 3.
+  const Case cases[] = {
+      {"50 two-byte characters: 80 columns before Bytes)", accents, accents,
+       "List of navaids from " + accents + ".sc1 ( 0 \r\nBytes)\r\n",
+       "List of navaids from \r\n" + accents + ".sc1\r\n ( 0 Bytes)\r\n"},
+      {"50 glyphs of three bytes", smileys, smiley_glyphs,
+       "List of navaids from " + smiley_glyphs + ".sc1 ( 0 \r\nBytes)\r\n",
+       "List of navaids from " + smileys + ".sc1 ( 0 \r\nBytes)\r\n"},
+      {"27 double-width characters: 79 columns before \" (\"", wide, wide,
+       "List of navaids from " + wide + ".sc1\r\n ( 0 Bytes)\r\n",
+       "List of navaids from \r\n" + wide + ".sc1\r\n ( 0 Bytes)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(
+        {}, in_locale(kUtf8Locale, {.streams = PtyStreams::kOutputOnly, .input = c.base + "\n"}));
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+    EXPECT_EQ(run->exit_status(), 0);
+    const std::string lines = through_terminal(c.on_terminal);
+    const std::size_t at = run->output().find("List of navaids");
+    ASSERT_NE(at, std::string::npos) << run->output();
+    EXPECT_EQ(run->output().substr(at, lines.size()), lines);
+
+    const ToolResult redirected = this->run({}, c.base + "\n");
+    EXPECT_EQ(redirected.exit_status, 0);
+    const std::size_t from = redirected.output.find("List of navaids");
+    ASSERT_NE(from, std::string::npos) << redirected.output;
+    EXPECT_EQ(redirected.output.substr(from, c.redirected.size()), c.redirected);
+  }
+}
+
 TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
   if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
   struct Case {
@@ -627,6 +809,59 @@ TEST_F(TerminalTest, TypeAheadIsKept) {
   EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
 }
 
+// A terminal left in non-blocking mode: a read that finds no key yet waits
+// for one, at the prompt, inside a key's escape sequence, with the output
+// redirected, and at the closing prompt, whose emptying of the keyboard
+// buffer still comes first.
+TEST_F(TerminalTest, NonBlockingTerminalWaitsForKeys) {
+  struct Case {
+    const char* name;
+    PtyStreams streams;
+    std::vector<std::string> bursts;  // written 100 ms apart
+    std::string file;                 // the scenery file the reply names
+  };
+  const Case cases[] = {
+      {"a reply typed slowly", PtyStreams::kBoth, {"ks", "ea\r"}, "ksea.sc1"},
+      // The rest of the arrow key's sequence comes after a pause: it is
+      // still skipped, not taken as typing.
+      {"an escape sequence in two reads", PtyStreams::kBoth, {"ab\x1b[", "A", "c\r"}, "abc.sc1"},
+      {"the terminal edits the line", PtyStreams::kInputOnly, {"ks", "ea\r"}, "ksea.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, {.streams = c.streams, .nonblocking = true});
+    if (c.streams == PtyStreams::kBoth) {
+      await_prompt(*run);
+    } else {
+      ASSERT_TRUE(run->wait_for_redirected_output(kPrompt));
+    }
+    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
+      run->send(c.bursts[i]);
+    }
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    expect_settings_restored(*run);
+  }
+
+  SCOPED_TRACE("the closing prompt");
+  clear_dir();
+  const std::unique_ptr<PtyRun> run = start({"nodir/x"}, {.nonblocking = true});
+  ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
+  ASSERT_NE(run->current_settings().c_lflag & ICANON, 0u) << "the pause is already over";
+  run->send("q\r");  // within the pause: emptied, not the answer
+  EXPECT_TRUE(run->still_running_after(milliseconds(1000)))
+      << "a key sent before the prompt answered it: " << run->output();
+  answer_closing_prompt(*run);
+  ASSERT_TRUE(run->wait_for_exit());
+  EXPECT_EQ(run->exit_status(), 76);
+  expect_settings_restored(*run);
+}
+
 // A stop at the prompt, by a signal or by the terminal's suspend key (which
 // raw mode turns off, so the editor stops the run itself), gives the
 // terminal back; the continue takes raw mode back and redraws the line.
@@ -690,6 +925,113 @@ TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
 
   EXPECT_EQ(run->exit_status(), 76);
   expect_settings_restored(*run);
+}
+
+// A run in a session of its own (`setsid -w tarnweld`): the terminal is its
+// standard input and output, not its controlling terminal, so no process
+// group has it in the foreground. The line editor takes it, and gives it
+// back however the run ends.
+TEST_F(TerminalTest, TerminalThatIsNotTheControllingOne) {
+  enum class End { kEnter, kClosingPrompt, kSignal };
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    End end;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"a reply and Enter", {}, End::kEnter, 0},
+      {"a failure and the closing prompt", {"nodir/x"}, End::kClosingPrompt, 76},
+      {"a break and the closing prompt", {}, End::kClosingPrompt, 130},
+      {"a signal that ends the run", {}, End::kSignal, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments, {.own_session = true});
+    if (c.arguments.empty()) {
+      await_prompt(*run);
+      if (c.end == End::kEnter) run->send("KSEA\r");
+      if (c.end == End::kClosingPrompt) run->send("\x03");
+      if (c.end == End::kSignal) run->signal(SIGTERM);
+    }
+    if (c.end == End::kClosingPrompt) answer_closing_prompt(*run);
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), c.exit_status) << run->output();
+    expect_settings_unchanged(*run);
+  }
+}
+
+// A run started as a job in the background of its own controlling terminal
+// (`tarnweld &` at an interactive shell) never changes the terminal's modes
+// nor empties its input, and ends without the closing prompt. Where SIGTTIN
+// and SIGTTOU are ignored (`(trap '' TTOU TTIN; exec tarnweld) &`) its read
+// of the terminal fails at once: a device error. Keys typed at the shell stay
+// the shell's.
+TEST_F(TerminalTest, JobInTheBackgroundLeavesTheTerminalAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exit_status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the prompt's read fails", {}, 57, "Device I/O error"},
+      {"a failure ends without the closing prompt", {"nodir/x"}, 76, "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments, {.job_control = true,
+                                                            .background = true,
+                                                            .typed_ahead = "ls\n",
+                                                            .ignored_signals = {SIGTTIN, SIGTTOU}});
+    ASSERT_TRUE(run->wait_for_exit()) << "still waiting: " << run->output();
+
+    EXPECT_EQ(run->exit_status(), c.exit_status) << run->output();
+    EXPECT_NE(run->output().find(std::string(c.message) + " in line"), std::string::npos)
+        << run->output();
+    EXPECT_EQ(run->output().find(kClosingText), std::string::npos) << run->output();
+    EXPECT_EQ(run->shell_input(), "ls\n");
+    expect_settings_unchanged(*run);
+  }
+}
+
+// A job in the background whose changes of the terminal would stop it is
+// stopped before raw mode, its terminal untouched; brought to the
+// foreground it takes the terminal, redraws the prompt, and gives the
+// terminal back at its end. With SIGTTOU ignored, the read is what stops it.
+TEST_F(TerminalTest, JobInTheBackgroundWaitsForTheForeground) {
+  struct Case {
+    const char* name;
+    std::vector<int> ignored;
+  };
+  const Case cases[] = {{"stopped by SIGTTOU", {}},
+                        {"SIGTTOU ignored: stopped by SIGTTIN", {SIGTTOU}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run =
+        start({}, {.job_control = true, .background = true, .ignored_signals = c.ignored});
+    ASSERT_TRUE(run->wait_for_output(kPrompt)) << run->output();
+    ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+    expect_settings_unchanged(*run);
+
+    const std::size_t before = run->output().size();
+    run->bring_to_foreground();
+    ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+    ASSERT_TRUE(run->wait_for_output("\r" + kPrompt, before)) << run->output();
+    run->send("ksea\r");
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+    expect_settings_unchanged(*run);
+  }
 }
 
 TEST_F(TerminalTest, EverySignalThatEndsTheRunGivesBackTheTerminal) {

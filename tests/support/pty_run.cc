@@ -1,5 +1,6 @@
 #include "support/pty_run.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -68,13 +69,34 @@ std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>
   return entries;
 }
 
+// The job of a parent that acts as its shell, for the parent's handler of
+// bring_to_foreground's signal.
+volatile pid_t shells_job = -1;
+
+extern "C" void on_foreground_request(int) {
+  ::tcsetpgrp(STDIN_FILENO, shells_job);
+  ::kill(-shells_job, SIGCONT);
+}
+
+// What waits in the terminal's input, read without waiting, into `fd`.
+void take_waiting_input(int fd) {
+  pollfd poll_fd{STDIN_FILENO, POLLIN, 0};
+  char buffer[4096];
+  while (::poll(&poll_fd, 1, 0) == 1 && (poll_fd.revents & POLLIN) != 0) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0 || ::write(fd, buffer, static_cast<std::size_t>(n)) != n) break;
+  }
+}
+
 // The parent of a job: waits for the program and ends as it did, so that
-// its own end tells the program's.
-[[noreturn]] void end_as_the_job_did(pid_t program) {
+// its own end tells the program's. A shell in the foreground then takes
+// what was typed ahead into `shell_input_fd`, unless it is -1.
+[[noreturn]] void end_as_the_job_did(pid_t program, int shell_input_fd = -1) {
   int status = 0;
   while (::waitpid(program, &status, 0) < 0) {
     if (errno != EINTR) ::_exit(kExecFailedStatus);
   }
+  if (shell_input_fd >= 0) take_waiting_input(shell_input_fd);
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
     const rlimit no_core{0, 0};
@@ -123,6 +145,9 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   }
   if (options.streams == PtyStreams::kInputOnly) redirected_out_ = temporary_file();
   redirected_err_ = temporary_file();
+  const bool shell = options.job_control && options.background;
+  if (shell) shell_input_ = temporary_file();
+  const int shell_input_fd = shell ? fileno(shell_input_) : -1;
 
   // Everything the child needs is made before the fork.
   const std::string program = std::filesystem::absolute(executable).string();
@@ -143,7 +168,8 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   // is the terminal's foreground.
   int pid_pipe[2] = {-1, -1};
   int go_pipe[2] = {-1, -1};
-  if (options.job_control && (::pipe(pid_pipe) != 0 || ::pipe(go_pipe) != 0)) {
+  const bool below_a_parent = options.job_control || options.own_session;
+  if (below_a_parent && (::pipe(pid_pipe) != 0 || ::pipe(go_pipe) != 0)) {
     throw std::runtime_error("pipe failed");
   }
 
@@ -167,22 +193,43 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   if (pid_ == 0) {
     ::close(master_);
     if (::login_tty(slave) != 0) ::_exit(kExecFailedStatus);
+    if (options.nonblocking &&
+        ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK) != 0) {
+      ::_exit(kExecFailedStatus);
+    }
   } else {
     ::close(slave);
   }
-  if (pid_ == 0 && options.job_control) {
+  if (pid_ == 0 && below_a_parent) {
     const pid_t job = ::fork();
     if (job < 0) ::_exit(kExecFailedStatus);
     if (job > 0) {
-      ::setpgid(job, job);
-      ::signal(SIGTTOU, SIG_IGN);
-      if (::tcsetpgrp(STDIN_FILENO, job) != 0) ::_exit(kExecFailedStatus);
-      (void)!::write(go_pipe[1], "g", 1);
+      if (options.job_control) {
+        ::setpgid(job, job);
+        ::signal(SIGTTOU, SIG_IGN);
+      }
+      if (shell) {
+        // The test releases the job once the keys typed ahead are in.
+        shells_job = job;
+        struct sigaction request {};
+        request.sa_handler = on_foreground_request;
+        ::sigaction(SIGUSR1, &request, nullptr);
+      } else {
+        if (options.job_control && ::tcsetpgrp(STDIN_FILENO, job) != 0) {
+          ::_exit(kExecFailedStatus);
+        }
+        (void)!::write(go_pipe[1], "g", 1);
+      }
       (void)!::write(pid_pipe[1], &job, sizeof job);
-      ::close_range(STDERR_FILENO + 1, ~0U, 0);
-      end_as_the_job_did(job);
+      if (shell_input_fd >= 0) ::dup2(shell_input_fd, STDERR_FILENO + 1);
+      ::close_range(STDERR_FILENO + (shell_input_fd >= 0 ? 2 : 1), ~0U, 0);
+      end_as_the_job_did(job, shell_input_fd >= 0 ? STDERR_FILENO + 1 : -1);
     }
-    ::setpgid(0, 0);
+    if (options.own_session) {
+      ::setsid();
+    } else {
+      ::setpgid(0, 0);
+    }
     char go = 0;
     while (::read(go_pipe[0], &go, 1) < 0 && errno == EINTR) {
     }
@@ -197,6 +244,7 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
     // a limit on open files counts from them.
     ::close_range(STDERR_FILENO + 1, ~0U, 0);
     if (::chdir(dir.c_str()) != 0) ::_exit(kExecFailedStatus);
+    for (const int signal_number : options.ignored_signals) ::signal(signal_number, SIG_IGN);
     for (const ResourceLimit& limit : options.limits) {
       const rlimit value{limit.value, limit.value};
       if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
@@ -206,10 +254,9 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   }
   if (input != nullptr) std::fclose(input);
   program_pid_ = pid_;
-  if (options.job_control) {
+  if (below_a_parent) {
     ::close(pid_pipe[1]);
     ::close(go_pipe[0]);
-    ::close(go_pipe[1]);
     pid_t job = -1;
     ssize_t got;
     do {
@@ -217,10 +264,22 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
     } while (got < 0 && errno == EINTR);
     ::close(pid_pipe[0]);
     if (got != sizeof job) {
+      ::close(go_pipe[1]);
       stop();
       throw std::runtime_error("the job did not start");
     }
     program_pid_ = job;
+    if (shell) {
+      // The keys are in the terminal's input once its echo shows them.
+      send(options.typed_ahead);
+      if (!wait_for_output(through_terminal(options.typed_ahead))) {
+        ::close(go_pipe[1]);
+        stop();
+        throw std::runtime_error("the keys typed ahead were not taken");
+      }
+      (void)!::write(go_pipe[1], "g", 1);
+    }
+    ::close(go_pipe[1]);
   }
 }
 
@@ -229,6 +288,7 @@ PtyRun::~PtyRun() {
   if (master_ >= 0) ::close(master_);
   if (redirected_out_ != nullptr) std::fclose(redirected_out_);
   if (redirected_err_ != nullptr) std::fclose(redirected_err_);
+  if (shell_input_ != nullptr) std::fclose(shell_input_);
 }
 
 void PtyRun::stop() {
@@ -386,9 +446,13 @@ bool PtyRun::wait_until_stopped(std::chrono::milliseconds timeout) {
 
 void PtyRun::signal(int signal_number) const { ::kill(program_pid_, signal_number); }
 
+void PtyRun::bring_to_foreground() const { ::kill(pid_, SIGUSR1); }
+
 std::string PtyRun::redirected_output() const { return file_contents(redirected_out_); }
 
 std::string PtyRun::errors() const { return file_contents(redirected_err_); }
+
+std::string PtyRun::shell_input() const { return file_contents(shell_input_); }
 
 termios PtyRun::current_settings() const {
   termios settings{};

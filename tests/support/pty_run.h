@@ -19,7 +19,10 @@
 // program runs in a process group of its own, the terminal's foreground,
 // below a parent that waits for it: a stop signal then stops it, as at a
 // shell, where the stop of a process that leads the terminal's session
-// alone would be discarded.
+// alone would be discarded. As a job in the background, the parent keeps the
+// foreground, as an interactive shell does for `tarnweld &`. In a session of
+// its own (`setsid -w tarnweld`), the terminal is the program's standard
+// streams but not its controlling terminal.
 #pragma once
 
 #include <sys/resource.h>
@@ -57,6 +60,20 @@ struct PtyOptions {
   std::vector<ResourceLimit> limits = {};
   std::vector<EnvironmentVariable> environment = {};
   bool job_control = false;
+  // With job_control: the job is left in the background, its parent in the
+  // foreground, as a shell's. The keys of `typed_ahead` (lines ended by
+  // "\n") are in the terminal's input before the job starts; what is left
+  // of them when it has ended, the parent reads (shell_input).
+  // bring_to_foreground() is the shell's `fg`.
+  bool background = false;
+  std::string typed_ahead = {};
+  // The program in a session of its own, below a parent that waits for it.
+  bool own_session = false;
+  // Signals the program starts with ignored, as `trap '' TTOU TTIN` leaves them.
+  std::vector<int> ignored_signals = {};
+  // The terminal's open file, which its standard streams share, in
+  // non-blocking mode (O_NONBLOCK), as a program before may have left it.
+  bool nonblocking = false;
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
@@ -102,6 +119,9 @@ class PtyRun {
 
   // Sends a signal to the program.
   void signal(int signal_number) const;
+  // A job in the background: its parent makes it the terminal's foreground
+  // and continues it.
+  void bring_to_foreground() const;
 
   // Everything the terminal has shown so far.
   [[nodiscard]] const std::string& output() const { return output_; }
@@ -109,6 +129,9 @@ class PtyRun {
   [[nodiscard]] std::string redirected_output() const;
   // The standard error, once the program has ended.
   [[nodiscard]] std::string errors() const;
+  // A job in the background, once it has ended: what its parent then found
+  // waiting in the terminal's input.
+  [[nodiscard]] std::string shell_input() const;
 
   // After wait_for_exit: the exit code after a normal exit, 128 + the
   // signal's number when a signal ended the program, -1 when it was stopped.
@@ -138,6 +161,7 @@ class PtyRun {
   std::string output_;
   std::FILE* redirected_out_ = nullptr;
   std::FILE* redirected_err_ = nullptr;
+  std::FILE* shell_input_ = nullptr;
 };
 
 }  // namespace tarnweld::support
