@@ -4,6 +4,7 @@
 // page stay untouched.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tarnweld {
@@ -16,5 +17,12 @@ enum class StandardStream { kOutput, kError };
 // /dev/full` gives 61, "Disk full". A closed pipe is such a refusal (75),
 // not the end of the process.
 [[nodiscard]] int write_standard_text(StandardStream stream, std::string_view text);
+
+// A name or a word of the command line as the stream shows it: where the
+// stream is a terminal, as terminal_name_text (console.h) shows it in the
+// user's character set, so that no byte of it reaches the terminal as a
+// control; elsewhere its bytes unchanged. Example on a terminal in a UTF-8
+// locale: "-\x1B[31m" gives "-←[31m".
+[[nodiscard]] std::string standard_name_text(StandardStream stream, std::string_view bytes);
 
 }  // namespace tarnweld

@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/standard_streams.h"
@@ -13,6 +15,14 @@ int write_standard_text(StandardStream stream, std::string_view text) {
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   const int err = write_all(fd, text);
   return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+}
+
+std::string standard_name_text(StandardStream stream, std::string_view bytes) {
+  const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  if (::isatty(fd) != 1) return std::string(bytes);
+  // The user's character set decides what is printable there.
+  std::setlocale(LC_CTYPE, "");
+  return terminal_name_text(bytes).bytes;
 }
 
 }  // namespace tarnweld

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/standard_streams.h"
@@ -19,6 +20,13 @@ int write_standard_text(StandardStream stream, std::string_view text) {
       ::GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   const int err = write_all(reinterpret_cast<NativeHandle>(handle), lines);
   return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+}
+
+std::string standard_name_text(StandardStream stream, std::string_view bytes) {
+  const HANDLE handle =
+      ::GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (::GetFileType(handle) != FILE_TYPE_CHAR) return std::string(bytes);
+  return terminal_name_text(bytes).bytes;
 }
 
 }  // namespace tarnweld

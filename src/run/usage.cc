@@ -57,7 +57,11 @@ std::string usage_error_text(std::string_view unknown) {
 int answer_options(const CommandOptions& options, std::string_view system_help_word) {
   if (options.action == OptionAction::kUsageError) {
     // Nothing is left to say when the standard error refuses the report.
-    (void)write_standard_text(StandardStream::kError, usage_error_text(options.unknown));
+    // The option is a word the user may not have written (a file name
+    // pasted from elsewhere): on a terminal its control bytes show as glyphs.
+    (void)write_standard_text(
+        StandardStream::kError,
+        usage_error_text(standard_name_text(StandardStream::kError, options.unknown)));
     return kUsageExitStatus;
   }
   const bool help = options.action == OptionAction::kHelp;

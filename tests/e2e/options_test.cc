@@ -71,6 +71,8 @@ std::vector<AnswerCase> answer_cases() {
       {"unknown behind the name, quoted as typed", {"ksea", "--Csv"}, 2, "", usage_error("--Csv")},
       {"unknown over --help", {"--help", "-x"}, 2, "", usage_error("-x")},
       {"unknown over --version", {"-q", "--version"}, 2, "", usage_error("-q")},
+      // A redirected standard error gets the word's bytes as typed.
+      {"unknown with control bytes", {"-\x1B[31mx\a"}, 2, "", usage_error("-\x1B[31mx\a")},
   };
 }
 
@@ -108,6 +110,21 @@ TEST_F(OptionsTest, AnswersAtATerminalShowNoPromptAndLeaveItsSettings) {
     EXPECT_EQ(settings_after.c_oflag, settings_before.c_oflag);
     expect_folder_unchanged(before);
   }
+}
+
+TEST_F(OptionsTest, AnUnknownOptionReachesATerminalWithoutItsControls) {
+  // The word names what is wrong as typed, but its control bytes reach the
+  // terminal as their code page 437 glyphs: a word pasted from a file name
+  // cannot set the terminal's title or colours.
+  PtyOptions options;
+  options.errors_to_terminal = true;
+  options.environment.push_back({"LC_ALL", "C.UTF-8"});
+  PtyRun run(TARNWELD_EXECUTABLE, dir(), {"-Q\x1B]0;PWNED\aX\x1B[31mR"}, options);
+  ASSERT_TRUE(run.wait_for_exit()) << run.output();
+
+  EXPECT_EQ(run.exit_status(), 2);
+  EXPECT_EQ(run.output(), through_terminal(usage_error("-Q\u2190]0;PWNED\u2022X\u2190[31mR")));
+  EXPECT_EQ(run.output().find_first_of("\x1B\a"), std::string::npos);
 }
 
 TEST_F(OptionsTest, AnAnswerThatCannotBeWrittenIsSaidAndFails) {

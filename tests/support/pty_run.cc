@@ -237,7 +237,7 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   if (pid_ == 0) {
     if ((input_fd >= 0 && ::dup2(input_fd, STDIN_FILENO) < 0) ||
         (output_fd >= 0 && ::dup2(output_fd, STDOUT_FILENO) < 0) ||
-        ::dup2(error_fd, STDERR_FILENO) < 0) {
+        (!options.errors_to_terminal && ::dup2(error_fd, STDERR_FILENO) < 0)) {
       ::_exit(kExecFailedStatus);
     }
     // The program starts with the three standard descriptors only, so that

@@ -13,11 +13,10 @@
 // writes into CR LF, so a CR LF the program writes reads as "\r\r\n" here
 // (`through_terminal` gives that form of a text). Either standard stream can
 // be redirected instead, the input from given bytes, the output into a file;
-// the standard error always goes into a file. The program gets no other open
-// descriptor than those three, and resource limits and variables of its
-// environment can be set for it. As a shell's job (`job_control`), the
-// program runs in a process group of its own, the terminal's foreground,
-// below a parent that waits for it: a stop signal then stops it, as at a
+// the standard error goes into a file unless it is asked to be the terminal. The program gets no
+// other open descriptor than those three, and resource limits and variables of its environment can
+// be set for it. As a shell's job (`job_control`), the program runs in a process group of its own,
+// the terminal's foreground, below a parent that waits for it: a stop signal then stops it, as at a
 // shell, where the stop of a process that leads the terminal's session
 // alone would be discarded. As a job in the background, the parent keeps the
 // foreground, as an interactive shell does for `tarnweld &`. In a session of
@@ -74,6 +73,8 @@ struct PtyOptions {
   // The terminal's open file, which its standard streams share, in
   // non-blocking mode (O_NONBLOCK), as a program before may have left it.
   bool nonblocking = false;
+  // The standard error the terminal too, not a file (errors() is then empty).
+  bool errors_to_terminal = false;
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
