@@ -1,52 +1,44 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/utf16_text.h"
 
 // On Windows the command line is one text, read in UTF-16 as the system
-// keeps it, and handed on in the ANSI code page, which the file API reads
-// names in.
+// keeps it, and handed on in UTF-8, the form names take inside the run: the
+// listing and the planner file get the bytes a POSIX system would give for
+// the same name, and the file service turns them back into UTF-16.
 
 namespace tarnweld {
 namespace {
 
 // The text behind the program's name, which is quoted or ends at the first
 // blank or tab.
-std::wstring_view behind_program_name(std::wstring_view line) {
+std::u16string_view behind_program_name(std::u16string_view line) {
   std::size_t i = 0;
-  if (!line.empty() && line[0] == L'"') {
-    const std::size_t close = line.find(L'"', 1);
-    i = close == std::wstring_view::npos ? line.size() : close + 1;
+  if (!line.empty() && line[0] == u'"') {
+    const std::size_t close = line.find(u'"', 1);
+    i = close == std::u16string_view::npos ? line.size() : close + 1;
   } else {
-    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t') ++i;
   }
   return line.substr(i);
 }
 
-// `text` in the ANSI code page. A character the code page lacks becomes '?',
-// never a look-alike: '?' is no valid character of a Windows file name, so a
-// name holding one is refused with "Bad file name" at its first opening
-// rather than opening a file of another name.
-std::string ansi_text(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const bool utf8 = ::GetACP() == CP_UTF8;  // every character has its form there
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const char* const unmapped = utf8 ? nullptr : "?";
-  const int size =
-      ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, unmapped, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, out.data(), size, unmapped, nullptr);
-  return out;
+// The process's command line as UTF-16 units (wchar_t is the unit on
+// Windows, of the same size as char16_t).
+std::u16string command_line_units() {
+  const std::wstring_view line = ::GetCommandLineW();
+  return std::u16string(line.begin(), line.end());
 }
 
 }  // namespace
 
 std::string process_command_tail(int, char**) {
-  return ansi_text(behind_program_name(::GetCommandLineW()));
+  return utf8_from_utf16(behind_program_name(command_line_units()));
 }
 
 }  // namespace tarnweld
