@@ -79,6 +79,26 @@ bool read_typed_byte(HANDLE input, char& c) {
   return true;
 }
 
+// Whether a standard handle is missing: none was given (null, or
+// INVALID_HANDLE_VALUE), or its value names nothing open in this process.
+// Asked before the run opens any file, which could otherwise get that value
+// and take in what is written to the standard output.
+bool is_missing(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+  ::SetLastError(NO_ERROR);
+  return ::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
+// A missing standard handle is the null device: what the run writes there
+// reaches no file, and its input ends at once.
+void fill_missing_standard_handle(DWORD which) {
+  if (!is_missing(::GetStdHandle(which))) return;
+  const HANDLE null_device =
+      ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (null_device != INVALID_HANDLE_VALUE) ::SetStdHandle(which, null_device);
+}
+
 // The console input while raw mode lasts, for the control handler, which
 // runs on a thread of its own; null outside raw mode.
 std::atomic<HANDLE> raw_input{nullptr};
@@ -101,6 +121,9 @@ BOOL WINAPI break_as_key(DWORD event) {
 }  // namespace
 
 Console open_console() {
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    fill_missing_standard_handle(which);
+  }
   Console console;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);

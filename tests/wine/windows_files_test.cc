@@ -1,7 +1,7 @@
 // The Windows build's files under Wine, where they differ from POSIX: names
 // Windows gives no file, names in UTF-16 (from the command line, to the
 // files), character devices as the scenery, an output that is the scenery
-// file itself, a full disk.
+// file itself, a missing standard output, a full disk.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -291,6 +291,46 @@ TEST_F(WindowsFilesTest, AnOutputAnotherProgramWritesIsLeftAsItIs) {
   ASSERT_NE(report, std::string::npos) << result.output;
   EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Permission denied"));
   EXPECT_EQ(file_bytes("KSEA.FPD"), held) << "the other program's file was changed";
+}
+
+// A run whose standard output is missing: the planner holds its records and
+// nothing else, whatever number the system gives to the files the run opens.
+TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a Windows parent";
+  const std::string starter = TARNWELD_WINE_START_PROCESS;
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;
+  };
+  const Case cases[] = {
+      // Wine itself fails to start a program with descriptors 0 and 1 both
+      // closed; with 1 alone closed, Wine's loader holds the working
+      // directory there, and the standard output is that, which takes no
+      // write.
+      {"POSIX descriptor 1 closed", {"/bin/sh", "-c", "exec \"$0\" a >&-", TARNWELD_WINE_RUNNER}},
+      {"no standard output handle", {loader, starter, "none", windows_path_of_tool(), "a"}},
+      {"INVALID_HANDLE_VALUE", {loader, starter, "invalid", windows_path_of_tool(), "a"}},
+  };
+  // Two NDB records, then one cut short: the run fails at the third.
+  const std::string scenery = scenery_bytes({.section = radio_beacon_record({.range = 1}) +
+                                                        radio_beacon_record({.range = 2}) +
+                                                        radio_beacon_record({}).substr(0, 12)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.command[1] == starter && starter.empty()) {
+      GTEST_SKIP() << "no MinGW compiler was found to build the program that starts tarnweld.exe";
+    }
+    clear_dir();
+    keep_file("A.sc1", scenery);
+
+    const std::vector<std::string> arguments(c.command.begin() + 1, c.command.end());
+    const ToolResult result = run_program_in(c.command[0], dir(), arguments);
+
+    EXPECT_EQ(result.exit_status, kIllegalFunctionCall) << result.output << result.errors;
+    EXPECT_EQ(file_bytes("A.FPD").size(), 600u) << "two records and nothing else";
+    EXPECT_EQ(file_bytes("A.nav").find("Illegal function call"), std::string::npos);
+  }
 }
 
 class WindowsFullDiskTest : public WindowsFilesTest {
