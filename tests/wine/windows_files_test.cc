@@ -1,7 +1,8 @@
 // The Windows build's files under Wine, where they differ from POSIX: names
 // Windows gives no file, names in UTF-16 (from the command line, to the
 // files), character devices as the scenery, an output that is the scenery
-// file itself, a missing standard output, a full disk.
+// file itself or held by another program, a missing standard output, a full
+// disk.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -291,6 +292,57 @@ TEST_F(WindowsFilesTest, AnOutputAnotherProgramWritesIsLeftAsItIs) {
   ASSERT_NE(report, std::string::npos) << result.output;
   EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Permission denied"));
   EXPECT_EQ(file_bytes("KSEA.FPD"), held) << "the other program's file was changed";
+}
+
+// Another program holds an output open, as its opening says: a writer, with
+// whatever sharing, keeps the run from it (70, the file as it was); a
+// reader does not.
+TEST_F(WindowsFilesTest, AnOutputAnotherProgramHoldsOpen) {
+  if (std::string(TARNWELD_WINE_OUTPUT_HOLDER).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that holds a file";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+  struct Case {
+    const char* name;
+    const char* held;  // the output held
+    const char* how;   // the holder's opening
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"the planner written, writes shared", "KSEA.FPD", "write-share-all", 70},
+      {"the planner written, reads shared", "KSEA.FPD", "write-share-read", 70},
+      {"the planner written, nothing shared", "KSEA.FPD", "write", 70},
+      {"the listing written, writes shared", "KSEA.nav", "write-share-all", 70},
+      {"the planner read, everything shared", "KSEA.FPD", "read-share-all", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", two_beacon_scenery());
+    const std::string before = "another program's bytes";
+    put_file(c.held, before);
+    // The holder's output says when it holds the file; it lets go when the
+    // file "release" is made.
+    PtyRun holder(loader, dir(), {TARNWELD_WINE_OUTPUT_HOLDER, c.held, c.how, "release"},
+                  PtyOptions{.streams = PtyStreams::kInputOnly});
+    ASSERT_TRUE(holder.wait_for_redirected_output("held", std::chrono::seconds(60)))
+        << holder.errors();
+
+    const ToolResult result = run({"ksea"});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.exit_status == kPermissionDenied) {
+      const std::size_t report = result.output.rfind("\r\nPermission denied");
+      ASSERT_NE(report, std::string::npos) << result.output;
+      EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Permission denied"));
+      EXPECT_EQ(file_bytes(c.held), before) << "the other program's file was changed";
+    } else {
+      EXPECT_EQ(file_bytes("KSEA.FPD").size(), 600u) << "a reader keeps no one from writing";
+    }
+    put_file("release", "");
+    EXPECT_TRUE(holder.wait_for_exit(std::chrono::seconds(60)));
+  }
 }
 
 // A run whose standard output is missing: the planner holds its records and
