@@ -1,13 +1,17 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
+#include "platform/utf16_text.h"
 
 // On Windows the command line is one text, read in UTF-16 as the system
-// keeps it, and handed on in the ANSI code page, which the file API reads
-// names in. Its words are split from it as the C runtime splits them.
+// keeps it, and handed on in UTF-8, the form names take inside the run: the
+// listing and the planner file get the bytes a POSIX system would give for
+// the same name, and the file service turns them back into UTF-16. Its words
+// are split from it as the C runtime splits them.
 
 namespace tarnweld {
 namespace {
@@ -25,22 +29,9 @@ std::wstring_view behind_program_name(std::wstring_view line) {
   return line.substr(i);
 }
 
-// `text` in the ANSI code page. A character the code page lacks becomes '?',
-// never a look-alike: '?' is no valid character of a Windows file name, so a
-// name holding one is refused with "Bad file name" at its first opening
-// rather than opening a file of another name.
-std::string ansi_text(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const bool utf8 = ::GetACP() == CP_UTF8;  // every character has its form there
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const char* const unmapped = utf8 ? nullptr : "?";
-  const int size =
-      ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, unmapped, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, out.data(), size, unmapped, nullptr);
-  return out;
+// `text` in UTF-8 (wchar_t is the UTF-16 unit on Windows).
+std::string utf8_text(std::wstring_view text) {
+  return utf8_from_utf16(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -48,15 +39,15 @@ std::string ansi_text(std::wstring_view text) {
 CommandLine process_command_line(int, char**) {
   const std::wstring_view tail = behind_program_name(::GetCommandLineW());
   CommandLine line;
-  line.tail = ansi_text(tail);
-  // A place in the tail's bytes is the length of the text before it in the
-  // code page: a word begins and ends at a blank, a quote or the tail's end,
+  line.tail = utf8_text(tail);
+  // A place in the tail's bytes is the length of the text before it in
+  // UTF-8: a word begins and ends at a blank, a quote or the tail's end,
   // never inside a character.
   const auto bytes_before = [&](std::size_t units) {
-    return ansi_text(tail.substr(0, units)).size();
+    return utf8_text(tail.substr(0, units)).size();
   };
   for (const RuntimeWord& word : runtime_words(tail)) {
-    line.words.push_back(ansi_text(word.text));
+    line.words.push_back(utf8_text(word.text));
     line.places.push_back({bytes_before(word.place.begin), bytes_before(word.place.end)});
   }
   return line;

@@ -38,8 +38,8 @@ struct Console {
 // than ending the process, and so does a write to a closed pipe.
 [[nodiscard]] Console open_console();
 
-// Gives back what the run changed of the console (its code page on
-// Windows), after everything was written.
+// Hands the system what is still buffered for the console, after
+// everything was written.
 void close_console(Console& console);
 
 // How a reply line ended.

@@ -2,12 +2,19 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/native_console.h"
+#include "platform/utf16_text.h"
 
 // The console on Windows, through the console API. A stream that is not a
 // console is redirected.
+//
+// The console is read and written in characters (UTF-16), never in its code
+// page: a typed key reaches the line editor as the UTF-8 bytes of its
+// character, the form of names inside the run, and the file service writes
+// the run's text to the console's screen as characters too.
 //
 // In raw mode the console's processed input is off, so a Windows console
 // hands Ctrl+C to the reader as the key 0x03. A console that is a POSIX
@@ -30,14 +37,67 @@ bool is_console(HANDLE handle) {
   return ::GetConsoleMode(handle, &mode) != 0;
 }
 
-// The console's settings while the run changes them: the input mode in raw
-// mode, the output code page for the whole run.
+// The console's input mode while raw mode changes it.
 struct SavedConsole {
   DWORD input_mode = 0;
   bool raw = false;
-  UINT output_code_page = 0;
 };
 SavedConsole saved_console;
+
+// The UTF-8 bytes of the last character read from the console that the
+// line editor has not yet taken, and the high surrogate of a pair whose low
+// half is still to come.
+struct KeyboardBytes {
+  std::string pending;
+  std::size_t taken = 0;
+  char16_t high_surrogate = 0;
+};
+KeyboardBytes keyboard;
+
+// The next byte of what is typed: a character is read from the console
+// (ReadConsoleW, one UTF-16 unit at a time) and handed on byte by byte.
+bool read_typed_byte(HANDLE input, char& c) {
+  while (keyboard.taken == keyboard.pending.size()) {
+    wchar_t unit = 0;
+    DWORD got = 0;
+    if (!::ReadConsoleW(input, &unit, 1, &got, nullptr) || got != 1) return false;
+    const auto u = static_cast<char16_t>(unit);
+    std::u16string units;
+    if (keyboard.high_surrogate != 0) units += keyboard.high_surrogate;
+    keyboard.high_surrogate = 0;
+    if (u >= 0xD800 && u < 0xDC00) {
+      // A high surrogate waits for its partner; behind another high
+      // surrogate, that one is handed on unpaired.
+      keyboard.high_surrogate = u;
+    } else {
+      units += u;
+    }
+    keyboard.pending = utf8_from_utf16(units);
+    keyboard.taken = 0;
+  }
+  c = keyboard.pending[keyboard.taken++];
+  return true;
+}
+
+// Whether a standard handle is missing: none was given (null, or
+// INVALID_HANDLE_VALUE), or its value names nothing open in this process.
+// Asked before the run opens any file, which could otherwise get that value
+// and take in what is written to the standard output.
+bool is_missing(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+  ::SetLastError(NO_ERROR);
+  return ::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
+// A missing standard handle is the null device: what the run writes there
+// reaches no file, and its input ends at once.
+void fill_missing_standard_handle(DWORD which) {
+  if (!is_missing(::GetStdHandle(which))) return;
+  const HANDLE null_device =
+      ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (null_device != INVALID_HANDLE_VALUE) ::SetStdHandle(which, null_device);
+}
 
 // The console input while raw mode lasts, for the control handler, which
 // runs on a thread of its own; null outside raw mode.
@@ -61,6 +121,9 @@ BOOL WINAPI break_as_key(DWORD event) {
 }  // namespace
 
 Console open_console() {
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    fill_missing_standard_handle(which);
+  }
   Console console;
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -70,28 +133,15 @@ Console open_console() {
   console.output_is_terminal = is_console(output);
   console.out = standard_output();
   if (console.input_is_terminal) ::SetConsoleCtrlHandler(break_as_key, TRUE);
-  if (console.output_is_terminal) {
-    // The title's code page 437 glyphs reach the console as UTF-8.
-    saved_console.output_code_page = ::GetConsoleOutputCP();
-    ::SetConsoleOutputCP(CP_UTF8);
-  }
   return console;
 }
 
-void close_console(Console& console) {
-  flush(console.out);
-  if (saved_console.output_code_page != 0) {
-    ::SetConsoleOutputCP(saved_console.output_code_page);
-    saved_console.output_code_page = 0;
-  }
-}
+void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {
   DWORD got = 0;
   const HANDLE input = as_handle(console.input);
-  if (console.input_is_terminal) {
-    return ::ReadConsoleA(input, &c, 1, &got, nullptr) != 0 && got == 1;
-  }
+  if (console.input_is_terminal) return read_typed_byte(input, c);
   return ::ReadFile(input, &c, 1, &got, nullptr) != 0 && got == 1;
 }
 
@@ -100,6 +150,7 @@ bool native_byte_waiting(const Console&, int) { return false; }
 
 void native_discard_input(const Console& console) {
   ::FlushConsoleInputBuffer(as_handle(console.input));
+  keyboard = KeyboardBytes{};
 }
 
 void native_raw_mode_begin(const Console& console) {
@@ -150,7 +201,7 @@ CharacterScan native_scan_character(std::string_view bytes) {
   return {CharacterScan::kComplete, 1};
 }
 
-// The console's output code page is UTF-8 for the whole run (open_console).
+// The console's screen takes the glyphs as characters (native_write).
 std::string native_glyphs(std::string_view bytes) { return cp437_glyphs(bytes); }
 
 // The line editor takes the reply whatever the output.

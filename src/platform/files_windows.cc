@@ -4,15 +4,22 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "errors/run_error.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
+#include "platform/utf16_text.h"
 
 // The file service on Windows, through the Windows file API. Names are
-// case-insensitive there by nature.
+// case-insensitive there by nature. Inside the run names are UTF-8; the
+// system is handed them in UTF-16, its own form, so a name reaches the file
+// of its characters whatever the ANSI code page.
 
 namespace tarnweld {
 namespace {
@@ -98,9 +105,64 @@ void raise_if_bad_windows_name(const std::string& name, const Site& where) {
     raise_error(kBadFileName, where);
   }
   if (drive) {
-    const char root[] = {name[0], ':', '\\', '\0'};
-    if (::GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR) raise_error(kPathNotFound, where);
+    const wchar_t root[] = {static_cast<wchar_t>(name[0]), L':', L'\\', L'\0'};
+    if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) raise_error(kPathNotFound, where);
   }
+}
+
+// The name in UTF-16, as the system takes it. A name whose bytes are not
+// UTF-8 (an unpaired surrogate from the command line or the keyboard, a
+// redirected reply in another character set) names no file: 64.
+std::wstring wide_name(const std::string& name, const Site& where) {
+  const std::optional<std::u16string> units = utf16_from_utf8(name);
+  if (!units) raise_error(kBadFileName, where);
+  return std::wstring(units->begin(), units->end());
+}
+
+// Whether `handle` is the console's screen: the standard output or error,
+// when it is a console. What the run writes there is text, and it reaches
+// the console as characters, whatever the console's code page.
+bool is_console_screen(HANDLE handle) {
+  if (handle != ::GetStdHandle(STD_OUTPUT_HANDLE) && handle != ::GetStdHandle(STD_ERROR_HANDLE)) {
+    return false;
+  }
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The characters of text for the console: UTF-8 as its characters; a byte
+// that begins no character as its code page 437 glyph, as a name's bytes
+// that are no UTF-8 show on a POSIX terminal.
+std::wstring console_characters(std::string_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  while (!text.empty()) {
+    Utf8Character c = first_utf8_character(text);
+    if (c.length == 0) {
+      c = {first_utf8_character(cp437_glyphs(text.substr(0, 1))).code, 1};
+    }
+    append_utf16(units, c.code);
+    text.remove_prefix(c.length);
+  }
+  return std::wstring(units.begin(), units.end());
+}
+
+// Writes text to the console's screen as characters; gives the count of
+// bytes written (all of them), or 0 and the system's error in `err`.
+std::size_t write_console(HANDLE handle, std::string_view text, int& err) {
+  const std::wstring characters = console_characters(text);
+  std::size_t done = 0;
+  while (done < characters.size()) {
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(characters.size() - done, 8192));
+    DWORD wrote = 0;
+    if (!::WriteConsoleW(handle, characters.data() + done, asked, &wrote, nullptr) || wrote == 0) {
+      err = static_cast<int>(::GetLastError());
+      if (err == 0) err = ERROR_WRITE_FAULT;
+      return 0;
+    }
+    done += wrote;
+  }
+  return text.size();
 }
 
 // Whether a character device is the null device, which reads as an empty
@@ -152,12 +214,15 @@ NativeHandle native_open(const std::string& name, FileRole role, const FileIdent
   raise_if_bad_windows_name(name, where);
   const bool scenery = role == FileRole::kScenery;
   // The scenery file is only read; others may read it meanwhile, and may
-  // read an output while it is written. An output is opened without
-  // emptying it, so that a file that is the scenery itself, or one another
-  // run writes (a sharing violation), is refused before anything of it
-  // changes; only then is it emptied.
+  // read an output while it is written. Sharing reads alone, an output's
+  // opening is refused (a sharing violation) while another program has the
+  // file open for writing, whether or not that one shares writes, and
+  // another's opening for writing fails while the run writes it. An output
+  // is opened without emptying it, so that a file that is the scenery
+  // itself, or one another program writes, is refused before anything of
+  // it changes; only then is it emptied.
   const HANDLE handle =
-      ::CreateFileA(name.c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
+      ::CreateFileW(wide_name(name, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
                     scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -188,6 +253,9 @@ bool native_is_character_device(NativeHandle handle) {
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
+  if (is_console_screen(as_handle(handle))) {
+    return write_console(as_handle(handle), std::string_view(data, size), err);
+  }
   const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD wrote = 0;
   if (!::WriteFile(as_handle(handle), data, asked, &wrote, nullptr)) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/pty_run.h"
+#include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -115,8 +116,11 @@ class WindowsConsoleTest : public ToolRunTest {
     }
   }
 
+  // Starts the run at a terminal whose character set is UTF-8, as Wine
+  // takes it from the locale.
   [[nodiscard]] std::unique_ptr<PtyRun> start(const std::vector<std::string>& arguments) const {
-    return std::make_unique<PtyRun>(TARNWELD_WINE_RUNNER, dir(), arguments);
+    return std::make_unique<PtyRun>(TARNWELD_WINE_RUNNER, dir(), arguments,
+                                    PtyOptions{.environment = {{"LC_ALL", "C.UTF-8"}}});
   }
 
   static void await_prompt(PtyRun& run) {
@@ -179,6 +183,55 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
     ASSERT_GE(lines.size(), 2u) << run->output();
     EXPECT_EQ(lines[0], kPrompt + c.base_name);
     EXPECT_EQ(lines[1], "List of navaids from " + c.base_name + ".sc1 ( 0 Bytes)");
+  }
+}
+
+// Names are their characters on the console: typed at the prompt or given on
+// the command line, an e acute opens the file named with it (in UTF-8 on the
+// POSIX side), and the screen shows it as typed, the command line's name
+// upper-cased a to z only. The title shows its code page 437 glyphs, as on
+// Linux.
+TEST_F(WindowsConsoleTest, NamesAndTheTitleAreShownAsTheirCharacters) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string typed;       // at the prompt; none: no prompt
+    std::string disk_name;   // the scenery file on the disk
+    std::string shown_name;  // on screen line 1
+  };
+  const Case cases[] = {
+      {"typed at the prompt", {}, "Caf\xc3\xa9\r", "Caf\xc3\xa9.sc1", "Caf\xc3\xa9.sc1"},
+      {"on the command line", {"Caf\xc3\xa9"}, "", "Caf\xc3\xa9.sc1", "CAF\xc3\xa9.sc1"},
+      {"typed, beyond the code page",
+       {},
+       "\xce\xa9\xe4\xb8\xad\r",
+       "\xce\xa9\xe4\xb8\xad.sc1",
+       "\xce\xa9\xe4\xb8\xad.sc1"},
+  };
+  // The title's bytes 0x01, 0x82 and 0xF8: a smiling face, an e acute and a
+  // degree sign in code page 437.
+  const std::string title = "T\x01\x82\xf8";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    const std::string scenery = scenery_bytes({.title = title});
+    keep_file(c.disk_name, scenery);
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments);
+    if (!c.typed.empty()) {
+      await_prompt(*run);
+      run->send(c.typed);
+    }
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.disk_name}) << "no other file was made";
+    const std::vector<std::string> lines = shown(*run);
+    const std::size_t first = c.typed.empty() ? 0 : 1;  // behind the prompt's line
+    ASSERT_GE(lines.size(), first + 2) << run->output();
+    EXPECT_EQ(lines[first], "List of navaids from " + c.shown_name + " ( " +
+                                std::to_string(scenery.size()) + " Bytes)");
+    EXPECT_EQ(lines[first + 1], ">>> T\u263a\u00e9\u00b0");
   }
 }
 
