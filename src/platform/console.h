@@ -1,7 +1,8 @@
 // The console: the standard output for everything the run shows, the
 // standard input for the prompt's reply.
 //
-// On a terminal the reply is typed into a line editor of our own: typed
+// On a terminal the reply is typed into a line editor of our own
+// (line_editor.h, which keeps the screen and the reply in step): typed
 // characters are echoed, Backspace removes the last one, Esc clears the
 // line, Enter ends it, and Ctrl+C is a break. Characters and the columns
 // they take follow the user's locale. At most 255 bytes are taken; further

@@ -1,6 +1,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -296,10 +297,22 @@ CharacterScan native_scan_character(std::string_view bytes) {
     return {CharacterScan::kInvalid, 1};
   }
   if (std::iswcntrl(static_cast<std::wint_t>(wide)) != 0) return {CharacterScan::kControl, 0};
-  // A character the library gives no width (a combining mark, one it does
-  // not know) counts as one column.
+  // A zero-width character (a combining mark, a zero-width space) takes no
+  // column; one the library gives no width (it does not know it) is shown
+  // by the terminal in one, as a rule.
   const int columns = ::wcwidth(wide);
-  return {CharacterScan::kComplete, columns > 0 ? static_cast<std::size_t>(columns) : 1U};
+  return {CharacterScan::kComplete, columns >= 0 ? static_cast<std::size_t>(columns) : 1U};
+}
+
+std::size_t native_terminal_columns(const Console& console) {
+  constexpr std::size_t kUsualColumns = 80;
+  for (const NativeHandle handle : {console.output, console.input}) {
+    winsize size{};
+    if (::ioctl(descriptor(handle), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+      return size.ws_col;
+    }
+  }
+  return kUsualColumns;
 }
 
 std::string native_glyphs(std::string_view bytes) {

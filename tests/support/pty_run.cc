@@ -23,7 +23,6 @@ namespace {
 constexpr int kExecFailedStatus = 127;
 constexpr int kPollMillis = 5;
 constexpr unsigned short kRows = 24;
-constexpr unsigned short kColumns = 80;
 
 using Clock = std::chrono::steady_clock;
 
@@ -149,7 +148,7 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
 
   winsize size{};
   size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_col = options.columns;
   // The terminal is made, and its settings taken, before the program
   // starts: it may switch them at once when its output goes elsewhere.
   int slave = -1;

@@ -57,6 +57,7 @@ struct PtyOptions {
   std::vector<ResourceLimit> limits = {};
   std::vector<EnvironmentVariable> environment = {};
   bool job_control = false;
+  unsigned short columns = 80;  // the terminal's width (it has 24 rows)
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
