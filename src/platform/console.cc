@@ -79,6 +79,10 @@ LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) 
         show(console, editor.redraw(native_terminal_columns(console)));
         continue;
       }
+      if (key == KeyRead::kResized) {
+        show(console, editor.resize(native_terminal_columns(console)));
+        continue;
+      }
     }
     held = false;
     if (c == kCtrlC) {
@@ -114,7 +118,7 @@ LineEnd read_plain_line(std::string& line, Next next) {
     const KeyRead key = next(c);
     if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
     if (key == KeyRead::kBreak) return LineEnd::kBreak;
-    if (key == KeyRead::kResumed) continue;
+    if (key == KeyRead::kResumed || key == KeyRead::kResized) continue;
     if (c == '\n') return LineEnd::kEnter;
     if (carriage_return && line.size() < kReplyLimit) line += '\r';
     carriage_return = c == '\r';
@@ -156,9 +160,13 @@ void closing_prompt(Console& console) {
     const RawMode raw(console);
     native_discard_input(console);
     char key;
-    while (native_read_key(console, key) == KeyRead::kResumed) {
-      show(console, "\r");
-      show(console, kClosingPromptText);
+    KeyRead read;
+    while ((read = native_read_key(console, key)) == KeyRead::kResumed ||
+           read == KeyRead::kResized) {
+      if (read == KeyRead::kResumed) {
+        show(console, "\r");
+        show(console, kClosingPromptText);
+      }
     }
     // The rest of what the key sent (an arrow's escape sequence) is not
     // left for the next program.

@@ -34,6 +34,8 @@ struct SavedTerminal {
   volatile std::sig_atomic_t active = 0;
   // Raw mode was put back after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
+  // The terminal's size changed.
+  volatile std::sig_atomic_t resized = 0;
   // Ctrl+C came while the terminal edits the line itself.
   volatile std::sig_atomic_t broken = 0;
 };
@@ -111,6 +113,8 @@ extern "C" void on_continue(int) {
   take_back_terminal();
   errno = saved_errno;
 }
+
+extern "C" void on_resize(int) { saved_terminal.resized = 1; }
 
 extern "C" void on_break(int) { saved_terminal.broken = 1; }
 
@@ -209,16 +213,23 @@ KeyRead native_read_key(const Console& console, char& c) {
   sigemptyset(&wakers);
   sigaddset(&wakers, SIGCONT);
   sigaddset(&wakers, SIGINT);
+  sigaddset(&wakers, SIGWINCH);
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &wakers, &before);
   sigset_t waiting = before;
   sigdelset(&waiting, SIGCONT);
   sigdelset(&waiting, SIGINT);
+  sigdelset(&waiting, SIGWINCH);
   KeyRead result = KeyRead::kEnd;
   for (;;) {
     if (saved_terminal.resumed != 0) {
       saved_terminal.resumed = 0;
       result = KeyRead::kResumed;
+      break;
+    }
+    if (saved_terminal.resized != 0) {
+      saved_terminal.resized = 0;
+      result = KeyRead::kResized;
       break;
     }
     if (saved_terminal.broken != 0) {
@@ -270,7 +281,9 @@ void native_raw_mode_begin(const Console& console) {
   saved_terminal.raw = raw;
   saved_terminal.fd = fd;
   saved_terminal.resumed = 0;
+  saved_terminal.resized = 0;
   for_each_handled_signal(replace_action);
+  replace_action(SIGWINCH, on_resize);
   saved_terminal.active = 1;
   // Keys typed before now stay in the buffer: they are the reply's start.
   if (::tcsetattr(fd, TCSANOW, &raw) != 0) saved_terminal.active = 0;
@@ -281,6 +294,8 @@ void native_raw_mode_end(const Console&) {
   saved_terminal.active = 0;
   saved_terminal.resumed = 0;
   for_each_handled_signal([](int signal_number, void (*)(int)) { put_back_action(signal_number); });
+  put_back_action(SIGWINCH);
+  saved_terminal.resized = 0;
 }
 
 void native_pause(int millis) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "errors/line_end.h"
 #include "platform/console.h"
 
 namespace tarnweld {
@@ -65,6 +66,17 @@ std::string LineEditor::clear() {
 std::string LineEditor::redraw(std::size_t columns) {
   columns_ = std::max<std::size_t>(columns, 1);
   return "\r" + draw_all();
+}
+
+std::string LineEditor::resize(std::size_t columns) {
+  columns = std::max<std::size_t>(columns, 1);
+  if (columns == columns_) return {};
+  // Within the first screen line no character has a pad, and a tab's stop
+  // is the same at any width that holds it: the layout stays as it is.
+  const bool on_first_line = cursor_ < std::min(columns_, columns);
+  columns_ = columns;
+  if (on_first_line) return {};
+  return std::string(kLineEnd) + draw_all();
 }
 
 bool LineEditor::fits(std::size_t bytes) const { return reply_.size() + bytes <= kReplyLimit; }

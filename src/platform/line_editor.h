@@ -79,6 +79,12 @@ class LineEditor {
   // screen holds what others wrote and the cursor starts a line.
   [[nodiscard]] std::string redraw(std::size_t columns);
 
+  // The terminal is now `columns` wide. A line that stays within the first
+  // screen line at both widths keeps its place; otherwise the terminal may
+  // have rewrapped what it shows, and the prompt and the reply are drawn
+  // again on a new line.
+  [[nodiscard]] std::string resize(std::size_t columns);
+
  private:
   struct Character {
     std::size_t bytes;  // in the reply, the zero-width characters behind it included

@@ -35,6 +35,7 @@ enum class KeyRead {
   kKey,      // a byte
   kEnd,      // the end of the input
   kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
+  kResized,  // the terminal's width may have changed (native_terminal_columns)
   kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
 };
 

@@ -717,6 +717,29 @@ TEST_F(TerminalTest, ScreenShowsTheReplyTakenOnTmux) {
   }
 }
 
+// A resize reaches the editor (SIGWINCH), which lays the rest of the line
+// out for the new width.
+TEST_F(TerminalTest, EditorFollowsTheTerminalsWidth) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale));
+  await_prompt(*run);
+  run->send("abcdefghij");
+  ASSERT_TRUE(run->wait_for_output(kPrompt + "abcdefghij")) << run->output();
+  run->resize(40);
+  ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+  // At 40 columns the wide character no longer fits behind the j.
+  run->send("中");
+  std::this_thread::sleep_for(milliseconds(100));
+  run->send("\x7fX");
+  ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+  const TerminalScreen screen = render_screen(run->output(), "utf-8", 40);
+  EXPECT_EQ(screen.lines[0], kPrompt + "abcdefghijX");
+  EXPECT_EQ(screen.lines[1], "");
+  run->send("\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijX.sc1"});
+}
+
 TEST_F(TerminalTest, TypeAheadIsKept) {
   // Keys typed while the program is still starting (here: while a shell
   // sleeps before it) wait in the terminal's buffer and make the reply.

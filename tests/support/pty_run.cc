@@ -251,6 +251,14 @@ void PtyRun::send(std::string_view keys) {
   }
 }
 
+void PtyRun::resize(unsigned short columns) {
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = columns;
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0)
+    throw std::runtime_error("cannot resize the terminal");
+}
+
 void PtyRun::send_slowly(std::string_view keys, std::chrono::milliseconds delay) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) std::this_thread::sleep_for(delay);

@@ -77,6 +77,9 @@ class PtyRun {
 
   // Writes keys to the terminal at once, as one burst.
   void send(std::string_view keys);
+  // Gives the terminal a new width, as a user resizing its window does; the
+  // program's process group gets SIGWINCH.
+  void resize(unsigned short columns);
   // Writes keys one by one, `delay` apart.
   void send_slowly(std::string_view keys, std::chrono::milliseconds delay);
 

@@ -265,5 +265,29 @@ TEST(LineEditor, RedrawLaysTheLineOutForTheTerminalsWidthNow) {
   EXPECT_EQ(editor.reply(), "abcdefghij");
 }
 
+TEST(LineEditor, ResizeRedrawsOnANewLineOnlyWhatTheTerminalMayHaveRewrapped) {
+  {
+    SCOPED_TRACE("a line within the first screen line at both widths");
+    LineEditor editor(kPrompt, 80, scan_utf8);
+    (void)type_at(editor, "abcdefghij");
+    EXPECT_EQ(editor.resize(40), "");
+    // The editor lays out for the new width: the wide character goes on.
+    EXPECT_EQ(type_at(editor, "中"), " 中");
+  }
+  {
+    SCOPED_TRACE("a line past the first screen line");
+    LineEditor editor(kPrompt, 40, scan_utf8);
+    (void)type_at(editor, "abcdefghij中");
+    EXPECT_EQ(editor.resize(80), "\r\n" + std::string(kPrompt) + "abcdefghij中");
+    EXPECT_EQ(editor.key(0x7F), kRubOutWide);
+  }
+  {
+    SCOPED_TRACE("the same width");
+    LineEditor editor(kPrompt, 40, scan_utf8);
+    (void)type_at(editor, "abcdefghij中");
+    EXPECT_EQ(editor.resize(40), "");
+  }
+}
+
 }  // namespace
 }  // namespace tarnweld
