@@ -32,7 +32,7 @@ struct SavedTerminal {
   termios raw{};
   int fd = -1;
   volatile std::sig_atomic_t active = 0;
-  // Raw mode was put back after a stop: the line is to be redrawn.
+  // The process was continued after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
   // The terminal's size changed.
   volatile std::sig_atomic_t resized = 0;
@@ -73,13 +73,12 @@ void give_back_terminal() {
   }
 }
 
-// Raw mode again after a stop, and the line to be redrawn.
+// Raw mode again after a stop.
 void take_back_terminal() {
   if (saved_terminal.active == 0) return;
   if (in_foreground(saved_terminal.fd)) {
     ::tcsetattr(saved_terminal.fd, TCSANOW, &saved_terminal.raw);
   }
-  saved_terminal.resumed = 1;
 }
 
 extern "C" void on_ending_signal(int signal_number) {
@@ -108,9 +107,13 @@ extern "C" void on_stopping_signal(int signal_number) {
   errno = saved_errno;
 }
 
+// The continue, and it alone, has the line redrawn: after a stop in
+// on_stopping_signal it is still to come, held back until that handler has
+// returned, so that a redraw there too would draw the line twice.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
   take_back_terminal();
+  if (saved_terminal.active != 0) saved_terminal.resumed = 1;
   errno = saved_errno;
 }
 

@@ -154,6 +154,15 @@ std::vector<std::string> shown_lines(const std::string& bytes) {
   return lines;
 }
 
+// How often `text` occurs in `bytes`.
+std::size_t occurrences(const std::string& bytes, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 TEST_F(TerminalTest, LineEditorEditsTheReply) {
   struct Case {
     const char* name;
@@ -793,6 +802,8 @@ TEST_F(TerminalTest, StopAndContinueAtThePrompt) {
 
     EXPECT_EQ(run->end_signal(), 0);
     EXPECT_EQ(run->exit_status(), 130);
+    EXPECT_EQ(occurrences(run->output().substr(before), kPrompt), 1u)
+        << "drawn again more than once";
     const TerminalScreen screen = render_screen(run->output(), "utf-8");
     EXPECT_EQ(screen.lines[0], kPrompt + "abc*Break*");
     EXPECT_EQ(screen.lines[1], kClosingText);
@@ -817,6 +828,8 @@ TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
   ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
   EXPECT_EQ(run->exit_status(), 76);
+  EXPECT_EQ(occurrences(run->output().substr(before), kClosingText), 1u)
+      << "drawn again more than once";
   expect_settings_restored(*run);
 }
 
