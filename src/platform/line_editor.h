@@ -58,7 +58,8 @@ inline constexpr std::size_t kUnboundedColumns = std::numeric_limits<std::size_t
 
 class LineEditor {
  public:
-  // `columns`: the terminal's width, at least 1.
+  // `prompt` is kept by reference: it outlives the editor. `columns`: the
+  // terminal's width, at least 1.
   LineEditor(std::string_view prompt, std::size_t columns, CharacterScanner scan);
 
   [[nodiscard]] const std::string& reply() const { return reply_; }
