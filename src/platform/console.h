@@ -1,7 +1,8 @@
 // The console: the standard output for everything the run shows, the
 // standard input for the prompt's reply.
 //
-// On a terminal the reply is typed into a line editor of our own: typed
+// On a terminal the reply is typed into a line editor of our own
+// (line_editor.h, which keeps the screen and the reply in step): typed
 // characters are echoed (a byte that starts no character by its glyph, as
 // terminal_name_text shows it), Backspace removes the last one, Esc clears the
 // line, Enter ends it, and Ctrl+C is a break. Characters and the columns
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page_437.h"
 #include "platform/files.h"
 
 namespace tarnweld {
@@ -77,9 +79,6 @@ void closing_prompt(Console& console);
 // character set, `?` for a glyph it lacks, so that no byte of a file can
 // reach the terminal as a control sequence; elsewhere the bytes unchanged.
 [[nodiscard]] std::string console_text(const Console& console, std::string_view bytes);
-
-// The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "°", 0x01 "☺".
-[[nodiscard]] std::string cp437_glyphs(std::string_view bytes);
 
 // Text as it goes to the console, and the screen columns it takes there.
 struct ShownText {

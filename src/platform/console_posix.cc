@@ -1,6 +1,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,8 +34,10 @@ struct SavedTerminal {
   volatile std::sig_atomic_t wanted = 0;
   // Raw mode is set: `settings` are to be given back.
   volatile std::sig_atomic_t active = 0;
-  // Raw mode was put back after a stop: the line is to be redrawn.
+  // The process was continued after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
+  // The terminal's size changed.
+  volatile std::sig_atomic_t resized = 0;
   // Ctrl+C came while the terminal edits the line itself.
   volatile std::sig_atomic_t broken = 0;
 };
@@ -118,11 +121,10 @@ void take_terminal() {
   if (!set) saved_terminal.active = 0;
 }
 
-// Raw mode again after a stop, and the line to be redrawn.
+// Raw mode again after a stop.
 void take_back_terminal() {
   if (saved_terminal.wanted == 0) return;
   take_terminal();
-  saved_terminal.resumed = 1;
 }
 
 extern "C" void on_ending_signal(int signal_number) {
@@ -151,11 +153,17 @@ extern "C" void on_stopping_signal(int signal_number) {
   errno = saved_errno;
 }
 
+// The continue, and it alone, has the line redrawn: after a stop in
+// on_stopping_signal it is still to come, held back until that handler has
+// returned, so that a redraw there too would draw the line twice.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
   take_back_terminal();
+  if (saved_terminal.active != 0) saved_terminal.resumed = 1;
   errno = saved_errno;
 }
+
+extern "C" void on_resize(int) { saved_terminal.resized = 1; }
 
 extern "C" void on_break(int) { saved_terminal.broken = 1; }
 
@@ -280,16 +288,23 @@ KeyRead native_read_key(const Console& console, char& c) {
   sigemptyset(&wakers);
   sigaddset(&wakers, SIGCONT);
   sigaddset(&wakers, SIGINT);
+  sigaddset(&wakers, SIGWINCH);
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &wakers, &before);
   sigset_t waiting = before;
   sigdelset(&waiting, SIGCONT);
   sigdelset(&waiting, SIGINT);
+  sigdelset(&waiting, SIGWINCH);
   KeyRead result = KeyRead::kEnd;
   for (;;) {
     if (saved_terminal.resumed != 0) {
       saved_terminal.resumed = 0;
       result = KeyRead::kResumed;
+      break;
+    }
+    if (saved_terminal.resized != 0) {
+      saved_terminal.resized = 0;
+      result = KeyRead::kResized;
       break;
     }
     if (saved_terminal.broken != 0) {
@@ -347,8 +362,10 @@ void native_raw_mode_begin(const Console& console) {
   if (::tcgetattr(fd, &settings) != 0) return;  // no terminal
   saved_terminal.fd = fd;
   saved_terminal.resumed = 0;
+  saved_terminal.resized = 0;
   for_each_handled_signal(replace_action);
   saved_terminal.wanted = 1;
+  replace_action(SIGWINCH, on_resize);
   // Keys typed before now stay in the buffer: they are the reply's start.
   for (;;) {
     with_handlers_held(take_terminal);
@@ -371,6 +388,8 @@ void native_raw_mode_end(const Console&) {
     saved_terminal.resumed = 0;
   });
   for_each_handled_signal([](int signal_number, void (*)(int)) { put_back_action(signal_number); });
+  put_back_action(SIGWINCH);
+  saved_terminal.resized = 0;
 }
 
 bool native_in_background(const Console& console) {
@@ -391,10 +410,22 @@ CharacterScan native_scan_character(std::string_view bytes) {
     return {CharacterScan::kInvalid, 1};
   }
   if (std::iswcntrl(static_cast<std::wint_t>(wide)) != 0) return {CharacterScan::kControl, 0};
-  // A character the library gives no width (a combining mark, one it does
-  // not know) counts as one column.
+  // A zero-width character (a combining mark, a zero-width space) takes no
+  // column; one the library gives no width (it does not know it) is shown
+  // by the terminal in one, as a rule.
   const int columns = ::wcwidth(wide);
-  return {CharacterScan::kComplete, columns > 0 ? static_cast<std::size_t>(columns) : 1U};
+  return {CharacterScan::kComplete, columns >= 0 ? static_cast<std::size_t>(columns) : 1U};
+}
+
+std::size_t native_terminal_columns(const Console& console) {
+  constexpr std::size_t kUsualColumns = 80;
+  for (const NativeHandle handle : {console.output, console.input}) {
+    winsize size{};
+    if (::ioctl(descriptor(handle), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+      return size.ws_col;
+    }
+  }
+  return kUsualColumns;
 }
 
 std::string native_glyphs(std::string_view bytes) {

@@ -37,10 +37,13 @@ bool is_console(HANDLE handle) {
   return ::GetConsoleMode(handle, &mode) != 0;
 }
 
-// The console's input mode while raw mode changes it.
+// The console's settings while raw mode changes them: the input mode, and
+// whether the output takes the line editor's cursor movements.
 struct SavedConsole {
   DWORD input_mode = 0;
   bool raw = false;
+  DWORD output_mode = 0;
+  bool sequences = false;  // the output takes the line editor's cursor movements
 };
 SavedConsole saved_console;
 
@@ -161,6 +164,14 @@ void native_raw_mode_begin(const Console& console) {
       ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   saved_console.raw = ::SetConsoleMode(input, raw) != 0;
   if (saved_console.raw) raw_input.store(input);
+  // The line editor moves the cursor across a line's start by control
+  // sequences, which the console takes with virtual terminal processing.
+  const HANDLE output = as_handle(console.output);
+  if (console.output_is_terminal && ::GetConsoleMode(output, &saved_console.output_mode)) {
+    saved_console.sequences =
+        (saved_console.output_mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+        ::SetConsoleMode(output, saved_console.output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
 }
 
 void native_raw_mode_end(const Console& console) {
@@ -168,6 +179,10 @@ void native_raw_mode_end(const Console& console) {
     raw_input.store(nullptr);
     ::SetConsoleMode(as_handle(console.input), saved_console.input_mode);
     saved_console.raw = false;
+  }
+  if (saved_console.sequences) {
+    ::SetConsoleMode(as_handle(console.output), saved_console.output_mode);
+    saved_console.sequences = false;
   }
 }
 
@@ -182,7 +197,8 @@ KeyRead native_read_key(const Console& console, char& c) {
   return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd;
 }
 
-// Typed text is taken as UTF-8, one column a character.
+// Typed text is taken as UTF-8, one column a character: the console's
+// screen buffer gives each character one cell, and its API tells no width.
 CharacterScan native_scan_character(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 1;
@@ -199,6 +215,18 @@ CharacterScan native_scan_character(std::string_view bytes) {
   if (bytes.size() < length) return {CharacterScan::kIncomplete, 0};
   if (bytes.size() > length) return {CharacterScan::kInvalid, 1};
   return {CharacterScan::kComplete, 1};
+}
+
+// The width of the console's screen buffer, where its lines wrap; a console
+// that takes no control sequences leaves the editor on one endless line.
+std::size_t native_terminal_columns(const Console& console) {
+  constexpr std::size_t kUsualColumns = 80;
+  if (!saved_console.sequences) return kUnboundedColumns;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(as_handle(console.output), &info) || info.dwSize.X <= 0) {
+    return kUsualColumns;
+  }
+  return static_cast<std::size_t>(info.dwSize.X);
 }
 
 // The console's screen takes the glyphs as characters (native_write).

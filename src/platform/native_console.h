@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/line_editor.h"
 
 namespace tarnweld {
 
@@ -42,6 +43,7 @@ enum class KeyRead {
   kKey,      // a byte
   kEnd,      // the end of the input
   kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
+  kResized,  // the terminal's width may have changed (native_terminal_columns)
   kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
   kFailed,   // the system reported an I/O error: the terminal is not the run's to read
 };
@@ -49,18 +51,14 @@ enum class KeyRead {
 // One byte from the keyboard, as native_read_byte, or what ended the wait.
 [[nodiscard]] KeyRead native_read_key(const Console& console, char& c);
 
-// The first character of `bytes`, under the user's character set.
-struct CharacterScan {
-  enum Kind {
-    kIncomplete,  // more bytes may complete it
-    kInvalid,     // no character starts with these bytes
-    kControl,     // a control character: no glyph
-    kComplete,    // a character that takes all of `bytes`
-  };
-  Kind kind = kInvalid;
-  std::size_t columns = 1;  // on the screen, for kComplete
-};
+// The first character of `bytes`, under the user's character set, and the
+// columns it takes: 0 for a zero-width character.
 [[nodiscard]] CharacterScan native_scan_character(std::string_view bytes);
+
+// The terminal's width in columns, read anew at each call: 80 when the
+// system does not tell it, kUnboundedColumns when the editor cannot move the
+// cursor across a line's start there.
+[[nodiscard]] std::size_t native_terminal_columns(const Console& console);
 
 // Code page 437 bytes as the glyphs the terminal's character set can show;
 // never a control character.

@@ -24,6 +24,7 @@
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/terminal_screen.h"
+#include "support/tmux_run.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -189,6 +190,15 @@ std::vector<std::string> shown_lines(const std::string& bytes) {
   }
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   return lines;
+}
+
+// How often `text` occurs in `bytes`.
+std::size_t occurrences(const std::string& bytes, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+    ++count;
+  }
+  return count;
 }
 
 TEST_F(TerminalTest, LineEditorEditsTheReply) {
@@ -718,6 +728,7 @@ TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
         "b\r"},
        "ab.sc1",
        "ab"},
+      {"a tab after a Backspace reaches the next tab stop", {"ab\x7f\tc\r"}, "a\tc.sc1", "a\tc"},
       {"Backspace removes the tab after a removal",
        {"a\tx\x7f\x7f"
         "b\r"},
@@ -792,6 +803,132 @@ TEST_F(TerminalTest, CharactersAndColumnsFollowTheLocale) {
     const TerminalScreen screen = render_screen(run->output(), c.encoding);
     EXPECT_EQ(screen.lines[0], kPrompt + c.shown);
   }
+}
+
+// The screen against the name opened: the prompt's screen lines once the
+// keys are typed, and the scenery file the reply names after Enter. Each case
+// runs on two terminals, pyte and tmux, whose own rules for wide and
+// zero-width characters and for the cursor at the margin differ.
+struct ScreenCase {
+  const char* name;
+  unsigned short columns;
+  std::vector<std::string> bursts;  // written 100 ms apart
+  std::vector<std::string> lines;   // the screen's first lines then
+  std::string reply;                // the base name opened
+  bool pyte_shows_it = true;        // pyte drops what follows a zero-width space
+};
+
+std::vector<ScreenCase> screen_cases() {
+  // At 20 columns the prompt itself takes two screen lines.
+  const std::string prompt_first = kPrompt.substr(0, 20);
+  const std::string prompt_rest = kPrompt.substr(20);
+  return {
+      {"a combining accent goes with its letter",
+       80,
+       {"ab", "e\u0301", "\x7f\x7f", "X"},
+       {kPrompt + "aX"},
+       "aX"},
+      {"a zero-width space goes with the character before it",
+       80,
+       {"a\u200b", "\x7f", "c"},
+       {kPrompt + "c"},
+       "c",
+       false},
+      {"a wide character at the margin goes to the next line",
+       40,
+       {"abcdefghij", "中"},
+       {kPrompt + "abcdefghij", "中"},
+       "abcdefghij中"},
+      {"a wide character at the margin removed",
+       40,
+       {"abcdefghij", "中", "\x7f", "X"},
+       {kPrompt + "abcdefghijX", ""},
+       "abcdefghijX"},
+      {"a character in the last column removed",
+       30,
+       {"ab", "\x7f", "\x7f", "c"},
+       {kPrompt + "c", ""},
+       "c"},
+      {"back across a line start behind a prompt that wraps",
+       20,
+       {"abcdefghijkl", "\x7f", "\x7f\x7f", "XY"},
+       {prompt_first, prompt_rest + "abcdefghiXY", ""},
+       "abcdefghiXY"},
+  };
+}
+
+TEST_F(TerminalTest, ScreenShowsTheReplyTaken) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  for (const ScreenCase& c : screen_cases()) {
+    if (!c.pyte_shows_it) continue;
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale, {.columns = c.columns}));
+    await_prompt(*run);
+    for (const std::string& burst : c.bursts) {
+      run->send(burst);
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+    const TerminalScreen screen = render_screen(run->output(), "utf-8", c.columns);
+    ASSERT_GE(screen.lines.size(), c.lines.size());
+    const std::vector<std::string> lines(
+        screen.lines.begin(), screen.lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size()));
+    EXPECT_EQ(lines, c.lines);
+    run->send("\r");
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+  }
+}
+
+TEST_F(TerminalTest, ScreenShowsTheReplyTakenOnTmux) {
+  if (!tmux_available()) GTEST_SKIP() << kNoTmux;
+  for (const ScreenCase& c : screen_cases()) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    TmuxRun run(TARNWELD_EXECUTABLE, dir(), {.columns = c.columns, .locale = kUtf8Locale});
+    ASSERT_TRUE(run.wait_for_screen_text(kPrompt.substr(0, 20)));
+    ASSERT_TRUE(run.wait_for_raw_mode());
+    for (const std::string& burst : c.bursts) {
+      run.send(burst);
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    std::vector<std::string> shown;
+    EXPECT_TRUE(run.wait_for_lines(c.lines, shown, milliseconds(2000)))
+        << ::testing::PrintToString(shown);
+    run.send("\r");
+    ASSERT_TRUE(run.wait_for_exit()) << ::testing::PrintToString(run.screen());
+
+    EXPECT_EQ(run.exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+  }
+}
+
+// A resize reaches the editor (SIGWINCH), which lays the rest of the line
+// out for the new width.
+TEST_F(TerminalTest, EditorFollowsTheTerminalsWidth) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale));
+  await_prompt(*run);
+  run->send("abcdefghij");
+  ASSERT_TRUE(run->wait_for_output(kPrompt + "abcdefghij")) << run->output();
+  run->resize(40);
+  ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+  // At 40 columns the wide character no longer fits behind the j.
+  run->send("中");
+  std::this_thread::sleep_for(milliseconds(100));
+  run->send("\x7fX");
+  ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+  const TerminalScreen screen = render_screen(run->output(), "utf-8", 40);
+  EXPECT_EQ(screen.lines[0], kPrompt + "abcdefghijX");
+  EXPECT_EQ(screen.lines[1], "");
+  run->send("\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijX.sc1"});
 }
 
 TEST_F(TerminalTest, TypeAheadIsKept) {
@@ -900,6 +1037,8 @@ TEST_F(TerminalTest, StopAndContinueAtThePrompt) {
 
     EXPECT_EQ(run->end_signal(), 0);
     EXPECT_EQ(run->exit_status(), 130);
+    EXPECT_EQ(occurrences(run->output().substr(before), kPrompt), 1u)
+        << "drawn again more than once";
     const TerminalScreen screen = render_screen(run->output(), "utf-8");
     EXPECT_EQ(screen.lines[0], kPrompt + "abc*Break*");
     EXPECT_EQ(screen.lines[1], kClosingText);
@@ -924,6 +1063,8 @@ TEST_F(TerminalTest, StopAndContinueAtTheClosingPrompt) {
   ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
   EXPECT_EQ(run->exit_status(), 76);
+  EXPECT_EQ(occurrences(run->output().substr(before), kClosingText), 1u)
+      << "drawn again more than once";
   expect_settings_restored(*run);
 }
 

@@ -24,7 +24,6 @@ namespace {
 constexpr int kExecFailedStatus = 127;
 constexpr int kPollMillis = 5;
 constexpr unsigned short kRows = 24;
-constexpr unsigned short kColumns = 80;
 
 using Clock = std::chrono::steady_clock;
 
@@ -175,7 +174,7 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
 
   winsize size{};
   size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_col = options.columns;
   // The terminal is made, and its settings taken, before the program
   // starts: it may switch them at once when its output goes elsewhere.
   int slave = -1;
@@ -310,6 +309,14 @@ void PtyRun::send(std::string_view keys) {
     if (n < 0) throw std::runtime_error("cannot write to the terminal");
     keys.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void PtyRun::resize(unsigned short columns) {
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = columns;
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0)
+    throw std::runtime_error("cannot resize the terminal");
 }
 
 void PtyRun::send_slowly(std::string_view keys, std::chrono::milliseconds delay) {

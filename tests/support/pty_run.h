@@ -75,6 +75,7 @@ struct PtyOptions {
   bool nonblocking = false;
   // The standard error the terminal too, not a file (errors() is then empty).
   bool errors_to_terminal = false;
+  unsigned short columns = 80;  // the terminal's width (it has 24 rows)
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
@@ -94,6 +95,9 @@ class PtyRun {
 
   // Writes keys to the terminal at once, as one burst.
   void send(std::string_view keys);
+  // Gives the terminal a new width, as a user resizing its window does; the
+  // program's process group gets SIGWINCH.
+  void resize(unsigned short columns);
   // Writes keys one by one, `delay` apart.
   void send_slowly(std::string_view keys, std::chrono::milliseconds delay);
 

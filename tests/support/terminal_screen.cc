@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kRenderScript = R"(import sys
 import pyte
-screen = pyte.Screen(80, 24)
+screen = pyte.Screen(int(sys.argv[2]), 24)
 stream = pyte.Stream(screen)
 stream.feed(sys.stdin.buffer.read().decode(sys.argv[1], errors="replace"))
 out = open(sys.stdout.fileno(), "w", encoding="utf-8", closefd=False)
@@ -56,7 +56,7 @@ void write_file(const std::filesystem::path& path, std::string_view bytes) {
 
 bool terminal_emulator_available() { return python_with_pyte() != nullptr; }
 
-TerminalScreen render_screen(std::string_view bytes, std::string_view encoding) {
+TerminalScreen render_screen(std::string_view bytes, std::string_view encoding, int columns) {
   const std::string* python = python_with_pyte();
   if (python == nullptr) throw std::runtime_error(std::string(kNoTerminalEmulator));
   const std::filesystem::path script = temporary_path("render_screen");
@@ -64,8 +64,9 @@ TerminalScreen render_screen(std::string_view bytes, std::string_view encoding) 
   const std::filesystem::path output = temporary_path("screen_lines");
   write_file(script, kRenderScript);
   write_file(input, bytes);
-  const std::string command = *python + " " + script.string() + " " + std::string(encoding) + " <" +
-                              input.string() + " >" + output.string();
+  const std::string command = *python + " " + script.string() + " " + std::string(encoding) + " " +
+                              std::to_string(columns) + " <" + input.string() + " >" +
+                              output.string();
   const int status = std::system(command.c_str());
   std::ifstream in(output, std::ios::binary);
   std::ostringstream text;

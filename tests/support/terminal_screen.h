@@ -26,9 +26,11 @@ inline constexpr std::string_view kNoTerminalEmulator =
 // Whether the terminal emulator is at hand.
 [[nodiscard]] bool terminal_emulator_available();
 
-// The 80 by 24 screen after `bytes`, which are in `encoding` (a Python codec
-// name: "utf-8", "latin-1"; a Latin-1 terminal takes 0x80-0x9F as the C1
-// controls). Throws when the emulator is not at hand or fails.
-[[nodiscard]] TerminalScreen render_screen(std::string_view bytes, std::string_view encoding);
+// The screen of 24 rows `columns` wide after `bytes`, which are in
+// `encoding` (a Python codec name: "utf-8", "latin-1"; a Latin-1 terminal
+// takes 0x80-0x9F as the C1 controls). Throws when the emulator is not at
+// hand or fails.
+[[nodiscard]] TerminalScreen render_screen(std::string_view bytes, std::string_view encoding,
+                                           int columns = 80);
 
 }  // namespace tarnweld::support

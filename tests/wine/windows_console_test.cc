@@ -163,6 +163,11 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
       {"Delete removes the last character", {"abx\x7f", "c\r"}, "abc"},
       {"removals past the start", {"a\b\b\x7f", "abc\r"}, "abc"},
       {"Esc clears the line", {"xyz", kEsc, "abc\r"}, "abc"},
+      // The prompt and 51 characters fill the 80 columns: the line editor
+      // goes back to the first screen line by cursor movement.
+      {"Backspace back across the line's start",
+       {std::string(51, 'a') + "xy", "\b", "\b", "\b", "z\r"},
+       std::string(50, 'a') + "z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +187,9 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
     const std::vector<std::string> lines = shown(*run);
     ASSERT_GE(lines.size(), 2u) << run->output();
     EXPECT_EQ(lines[0], kPrompt + c.base_name);
-    EXPECT_EQ(lines[1], "List of navaids from " + c.base_name + ".sc1 ( 0 Bytes)");
+    // The first screen line follows (a long name spreads it over two).
+    const std::string first = "List of navaids from " + c.base_name + ".sc1 (";
+    EXPECT_EQ(lines[1].substr(0, first.size()), first);
   }
 }
 
