@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page_437.h"
 #include "platform/files.h"
 
 namespace tarnweld {
@@ -69,8 +70,5 @@ void closing_prompt(Console& console);
 // character set, `?` for a glyph it lacks, so that no byte of a file can
 // reach the terminal as a control sequence; elsewhere the bytes unchanged.
 [[nodiscard]] std::string console_text(const Console& console, std::string_view bytes);
-
-// The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "°", 0x01 "☺".
-[[nodiscard]] std::string cp437_glyphs(std::string_view bytes);
 
 }  // namespace tarnweld
