@@ -1,9 +1,12 @@
 #include "run/run_sequence.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "errors/run_error.h"
+#include "output/csv_file.h"
 #include "output/listing_file.h"
 #include "output/planner_file.h"
 #include "run/command_tail.h"
@@ -18,13 +21,27 @@ namespace {
 constexpr std::string_view kScenerySuffix = ".sc1";
 constexpr std::string_view kPlannerSuffix = ".FPD";
 constexpr std::string_view kListingSuffix = ".nav";
+constexpr std::string_view kCsvSuffix = ".csv";
 
-// The files of the run, owned here from their opening to the end.
+// The files of the run, owned here from their opening to the end, and which
+// files its outputs are, so that each new one is kept off those before it.
 struct RunFiles {
   std::optional<InputFile> scenery;
   std::optional<OutputFile> planner;
   std::optional<OutputFile> listing;
+  std::optional<OutputFile> csv;
+  std::array<FileIdentity, 4> outputs{};
+  std::size_t output_count = 0;
 };
+
+// Opens an output of the run into `file`: off the scenery file and off the
+// outputs opened before it. The table and the map fail as the listing does.
+void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_view base_name,
+                 std::string_view suffix, FileRole role) {
+  file = create_output_file(concat(base_name, suffix), role, files.scenery->identity,
+                            std::span(files.outputs).first(files.output_count));
+  files.outputs[files.output_count++] = file->identity;
+}
 
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
                        const HeaderRead& read) {
@@ -43,7 +60,8 @@ void show_screen_lines(const Console& console, OutputChannel& screen, std::strin
   end_line(screen);
 }
 
-void run_steps(std::string_view tail, Console& console, OutputChannel& screen, RunFiles& files) {
+void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extra,
+               OutputChannel& screen, RunFiles& files) {
   const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
   const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
   const std::string scenery_name = concat(base_name, kScenerySuffix);
@@ -58,17 +76,21 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen, R
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  const FileIdentity& scenery = files.scenery->identity;
-  files.planner =
-      create_output_file(concat(base_name, kPlannerSuffix), FileRole::kPlanner, scenery);
-  files.listing =
-      create_output_file(concat(base_name, kListingSuffix), FileRole::kListing, scenery);
+  open_output(files, files.planner, base_name, kPlannerSuffix, FileRole::kPlanner);
+  open_output(files, files.listing, base_name, kListingSuffix, FileRole::kListing);
+  EntrySinks sinks;
+  if (extra.csv) {
+    open_output(files, files.csv, base_name, kCsvSuffix, FileRole::kListing);
+    sinks.csv = &*files.csv;
+  }
   OutputChannel listing{&*files.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
                         header.center_north, header.center_east, scenery_range_nm(header));
+  if (sinks.csv != nullptr) write_csv_heading(*sinks.csv);
   NavaidEntry entry;
-  walk_records(section, entry, listing, *files.planner, base_name);
+  const bool any_sink = sinks.csv != nullptr || sinks.map != nullptr;
+  walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
 }
 
 // Shows the report at once: closing the files may take long or not end
@@ -96,15 +118,24 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
     if (files.listing) close_output(*files.listing);
   });
   closing([&] {
+    if (files.csv) close_output(*files.csv);
+  });
+  closing([&] {
     if (files.planner) close_output(*files.planner);
   });
   return status;
 }
 
+// Hands a listed entry to the outputs the run writes on request.
+void hand_on(const EntrySinks& sinks, const NavaidEntry& entry) {
+  if (sinks.csv != nullptr) write_csv_row(*sinks.csv, entry);
+  if (sinks.map != nullptr) sinks.map->push_back(entry);
+}
+
 }  // namespace
 
 void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
-                  OutputFile& planner, std::string_view base_name) {
+                  OutputFile& planner, std::string_view base_name, const EntrySinks* sinks) {
   const ByteString s(section);
   const auto n = static_cast<long>(s.size());
   long p = 1;
@@ -127,17 +158,18 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
       decode_com(s, p, length, entry);
     }
     write_listing_line(listing, entry);
+    if (sinks != nullptr) hand_on(*sinks, entry);
     if (entry.writes_planner_record) write_planner_record(planner, entry, base_name);
     p += length;
   } while (p < n);
 }
 
-int run_program(std::string_view command_tail, Console& console) {
+int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;
   try {
-    run_steps(command_tail, console, screen, files);
+    run_steps(command_tail, console, extra, screen, files);
   } catch (const RunError& error) {
     if (error.is_break) {
       status = kBreakExitStatus;

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "output/output_channel.h"
 #include "platform/console.h"
@@ -38,12 +39,29 @@ namespace tarnweld {
 inline constexpr std::string_view kCreditLine =
     "tarnweld 1.0 - navaids of SC1 scenery, listed and planned";
 
+// The outputs a run writes besides the listing and the planner file.
+struct ExtraOutputs {
+  bool csv = false;
+  bool map = false;
+};
+
 // Runs the whole program on a command tail; gives the exit status.
-[[nodiscard]] int run_program(std::string_view command_tail, Console& console);
+[[nodiscard]] int run_program(std::string_view command_tail, Console& console,
+                              const ExtraOutputs& extra = {});
+
+// Where the walk hands each entry it has listed, besides the listing and the
+// planner file: the outputs the run writes on request, each present only
+// when it is written.
+struct EntrySinks {
+  OutputFile* csv = nullptr;                // gets the entry's row
+  std::vector<NavaidEntry>* map = nullptr;  // keeps the entry for the map
+};
 
 // Walks the section's records, writing a line for each and a planner record
-// for each NDB and VOR. Precondition: the section holds at least 9 bytes.
+// for each NDB and VOR; with `sinks`, each entry goes there too, right after
+// its line. Precondition: the section holds at least 9 bytes.
 void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
-                  OutputFile& planner, std::string_view base_name);
+                  OutputFile& planner, std::string_view base_name,
+                  const EntrySinks* sinks = nullptr);
 
 }  // namespace tarnweld
