@@ -16,10 +16,8 @@
 //   course_deg      an ILS's course, as listed; empty for the others    163.33
 //   slope_deg       an ILS's slope, as listed; empty for the others        3.0
 //
-// "As the listing's digits show them": the value rendered into the
-// listing's own field, without the blanks in front and without the "%" that
-// marks a value too wide for the field, which the table writes whole (a
-// range of 9058.6 nm, listed "%9058.6", is 9058.6 here).
+// "As the listing's digits show them": as listed_values.h gives them, the
+// listing's digits without the "%" of a value too wide for its field.
 #pragma once
 
 #include <string>
