@@ -8,6 +8,7 @@
 #include "errors/run_error.h"
 #include "output/csv_file.h"
 #include "output/listing_file.h"
+#include "output/map_file.h"
 #include "output/planner_file.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
@@ -22,6 +23,15 @@ constexpr std::string_view kScenerySuffix = ".sc1";
 constexpr std::string_view kPlannerSuffix = ".FPD";
 constexpr std::string_view kListingSuffix = ".nav";
 constexpr std::string_view kCsvSuffix = ".csv";
+constexpr std::string_view kMapSuffix = ".svg";
+
+// The map and what it is to show: it is written when it is closed, once
+// every position is known.
+struct PendingMap {
+  std::string scenery_name;
+  SceneryHeader header;
+  std::vector<NavaidEntry> navaids;
+};
 
 // The files of the run, owned here from their opening to the end, and which
 // files its outputs are, so that each new one is kept off those before it.
@@ -30,6 +40,8 @@ struct RunFiles {
   std::optional<OutputFile> planner;
   std::optional<OutputFile> listing;
   std::optional<OutputFile> csv;
+  std::optional<OutputFile> map;
+  PendingMap map_content;
   std::array<FileIdentity, 4> outputs{};
   std::size_t output_count = 0;
 };
@@ -83,6 +95,11 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
     open_output(files, files.csv, base_name, kCsvSuffix, FileRole::kListing);
     sinks.csv = &*files.csv;
   }
+  if (extra.map) {
+    open_output(files, files.map, base_name, kMapSuffix, FileRole::kListing);
+    files.map_content = PendingMap{scenery_name, header, {}};
+    sinks.map = &files.map_content.navaids;
+  }
   OutputChannel listing{&*files.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
@@ -119,6 +136,19 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
   });
   closing([&] {
     if (files.csv) close_output(*files.csv);
+  });
+  closing([&] {
+    if (!files.map) return;
+    const PendingMap& shown = files.map_content;
+    const MapHeading heading{
+        .scenery_title = std::string_view(shown.header.scenery_title.data(), kTitleSize),
+        .file_name = shown.scenery_name,
+        .center_north = shown.header.center_north,
+        .center_east = shown.header.center_east};
+    write_map(*files.map, heading, shown.navaids);
+  });
+  closing([&] {
+    if (files.map) close_output(*files.map);
   });
   closing([&] {
     if (files.planner) close_output(*files.planner);

@@ -11,17 +11,23 @@
 //  3. A section of fewer than 9 bytes ends the run here: no output file is
 //     opened, and those of earlier runs are left as they are.
 //  4. The section is read; the planner file <name>.FPD and the listing file
-//     <name>.nav are created (replacing earlier ones), the listing's heading
-//     is written, and the section is walked record by record: the length
-//     word behind each record's first byte chooses the decoder (20 NDB/VOR,
-//     24 ILS, 14 marker, any other communication), the record's line is
-//     written (buffered), and for an NDB or VOR its planner record (handed
-//     to the system at once).
-//  5. The scenery file, the listing file and the planner file are closed.
+//     <name>.nav are created (replacing earlier ones), then, when asked
+//     for, the table <name>.csv and the map <name>.svg, each kept off the
+//     scenery file and the outputs before it; the listing's heading and the
+//     table's header row are written, and the section is walked record by
+//     record: the length word behind each record's first byte chooses the
+//     decoder (20 NDB/VOR, 24 ILS, 14 marker, any other communication), the
+//     record's line is written (buffered), its table row (buffered) and its
+//     place kept for the map, and for an NDB or VOR its planner record
+//     (handed to the system at once).
+//  5. The scenery file, the listing file and the table are closed; the map
+//     is written, since its scale needs every position, and closed; the
+//     planner file is closed.
 //
 // A failure anywhere ends the run with its report on the screen, shown at
 // once; the files are still closed in that order, everything written before
-// the failure flushed. The exit status is 0 after a normal or an early end,
+// the failure flushed, and the map written whole with the records before
+// the failing one. The exit status is 0 after a normal or an early end,
 // and the error number after a failure (the number of the first, when
 // closing fails again).
 #pragma once
