@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "support/navaid_mix.h"
-#include "support/python_check.h"
 #include "support/scenery_builder.h"
+#include "support/source_tree.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -19,18 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = TARNWELD_SOURCE_DIR;
-const fs::path kExample = kSourceDir / "examples" / "KSEA.sc1";
-const fs::path kGolden = kSourceDir / "tests" / "golden";
+const fs::path kExample = "examples/KSEA.sc1";
+const fs::path kGolden = "tests/golden";
 
 constexpr std::string_view kHeaderRow =
     "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg\r\n";
-
-std::string source_file(const fs::path& path) {
-  const std::optional<std::string> bytes = read_file_bytes(path);
-  EXPECT_TRUE(bytes.has_value()) << "cannot read " << path;
-  return bytes.value_or(std::string());
-}
 
 class CsvOutputTest : public ToolRunTest {
  protected:
@@ -45,7 +38,7 @@ class CsvOutputTest : public ToolRunTest {
 };
 
 TEST_F(CsvOutputTest, ExampleTableReadsBackAsTheListing) {
-  keep_file("KSEA.sc1", source_file(kExample));
+  keep_file("KSEA.sc1", source_tree_file(kExample));
   const ToolResult plain = run({"KSEA"});
   ASSERT_EQ(plain.exit_status, 0);
   EXPECT_EQ(file_names(), (std::vector<std::string>{"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}));
@@ -54,9 +47,9 @@ TEST_F(CsvOutputTest, ExampleTableReadsBackAsTheListing) {
 
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, plain.output) << "the same screen";
-  EXPECT_EQ(file_bytes("KSEA.nav"), source_file(kGolden / "KSEA.nav"));
-  EXPECT_EQ(file_bytes("KSEA.FPD"), source_file(kGolden / "KSEA.FPD"));
-  EXPECT_EQ(file_bytes("KSEA.csv"), source_file(kGolden / "KSEA.csv"));
+  EXPECT_EQ(file_bytes("KSEA.nav"), source_tree_file(kGolden / "KSEA.nav"));
+  EXPECT_EQ(file_bytes("KSEA.FPD"), source_tree_file(kGolden / "KSEA.FPD"));
+  EXPECT_EQ(file_bytes("KSEA.csv"), source_tree_file(kGolden / "KSEA.csv"));
   expect_table_reads_back_as_listing();
 }
 
@@ -136,7 +129,7 @@ TEST_F(CsvOutputTest, NoTableWhenTheRunEndsBeforeTheListingIsOpened) {
 }
 
 TEST_F(CsvOutputTest, TableFoundIgnoringCaseIsReplaced) {
-  keep_file("KSEA.sc1", source_file(kExample));
+  keep_file("KSEA.sc1", source_tree_file(kExample));
   put_file("Ksea.Csv", "another tool's table");
 
   const ToolResult result = run({"--csv", "ksea"});
@@ -144,7 +137,7 @@ TEST_F(CsvOutputTest, TableFoundIgnoringCaseIsReplaced) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(file_names(),
             (std::vector<std::string>{"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "Ksea.Csv"}));
-  EXPECT_EQ(file_bytes("Ksea.Csv"), source_file(kGolden / "KSEA.csv"));
+  EXPECT_EQ(file_bytes("Ksea.Csv"), source_tree_file(kGolden / "KSEA.csv"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/navaid_mix.h"
-#include "support/python_check.h"
 #include "support/scenery_builder.h"
+#include "support/source_tree.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -20,26 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = TARNWELD_SOURCE_DIR;
-const fs::path kExample = kSourceDir / "examples" / "KSEA.sc1";
-const fs::path kGolden = kSourceDir / "tests" / "golden";
+const fs::path kExample = "examples/KSEA.sc1";
+const fs::path kGolden = "tests/golden";
 const fs::path kRenderer = "/usr/bin/rsvg-convert";
 constexpr std::string_view kNoRenderer = "no /usr/bin/rsvg-convert (Debian: librsvg2-bin)";
-
-std::string source_file(const fs::path& path) {
-  const std::optional<std::string> bytes = read_file_bytes(path);
-  EXPECT_TRUE(bytes.has_value()) << "cannot read " << path;
-  return bytes.value_or(std::string());
-}
-
-std::size_t count_of(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class MapOutputTest : public ToolRunTest {
  protected:
@@ -57,7 +41,7 @@ class MapOutputTest : public ToolRunTest {
 };
 
 TEST_F(MapOutputTest, ExampleMapIsTheGoldenPicture) {
-  keep_file("KSEA.sc1", source_file(kExample));
+  keep_file("KSEA.sc1", source_tree_file(kExample));
   const ToolResult plain = run({"KSEA"});
   ASSERT_EQ(plain.exit_status, 0);
 
@@ -67,13 +51,13 @@ TEST_F(MapOutputTest, ExampleMapIsTheGoldenPicture) {
   EXPECT_EQ(result.output, plain.output) << "the same screen";
   EXPECT_EQ(file_names(),
             (std::vector<std::string>{"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}));
-  EXPECT_EQ(file_bytes("KSEA.nav"), source_file(kGolden / "KSEA.nav"));
-  EXPECT_EQ(file_bytes("KSEA.FPD"), source_file(kGolden / "KSEA.FPD"));
-  EXPECT_EQ(file_bytes("KSEA.svg"), source_file(kGolden / "KSEA.svg"));
+  EXPECT_EQ(file_bytes("KSEA.nav"), source_tree_file(kGolden / "KSEA.nav"));
+  EXPECT_EQ(file_bytes("KSEA.FPD"), source_tree_file(kGolden / "KSEA.FPD"));
+  EXPECT_EQ(file_bytes("KSEA.svg"), source_tree_file(kGolden / "KSEA.svg"));
 
   const ToolResult both = run({"--csv", "--map", "KSEA"});
   ASSERT_EQ(both.exit_status, 0);
-  EXPECT_EQ(file_bytes("KSEA.svg"), source_file(kGolden / "KSEA.svg"));
+  EXPECT_EQ(file_bytes("KSEA.svg"), source_tree_file(kGolden / "KSEA.svg"));
   expect_map_checks("KSEA", {"--title", "Seattle-Tacoma Intl KSEA", "--file-name", "KSEA.sc1"});
 }
 
@@ -84,13 +68,13 @@ TEST_F(MapOutputTest, MapOfTheMostNavaidsASectionHoldsStaysReadable) {
 
   ASSERT_EQ(result.exit_status, 0);
   const std::string svg = file_bytes("KSEA.svg");
-  EXPECT_EQ(count_of(svg, "class=\"navaid "), 1400u);
+  EXPECT_EQ(occurrences(svg, "class=\"navaid "), 1400u);
   // Labels where there is room, left out where they would overlap.
   const std::size_t labels_at = svg.find("<g class=\"labels\"");
   const std::size_t labels_end = svg.find("</g>", labels_at);
   ASSERT_NE(labels_at, std::string::npos);
   const std::size_t labels =
-      count_of(std::string_view(svg).substr(labels_at, labels_end - labels_at), "<text ");
+      occurrences(std::string_view(svg).substr(labels_at, labels_end - labels_at), "<text ");
   EXPECT_GT(labels, 200u);
   EXPECT_LT(labels, 1400u);
   EXPECT_LT(svg.size(), 1'000'000u);
@@ -140,7 +124,7 @@ TEST_F(MapOutputTest, MapOfTheRecordsBeforeAFailure) {
 
   EXPECT_EQ(result.exit_status, 5);
   const std::string svg = file_bytes("KSEA.svg");
-  EXPECT_EQ(count_of(svg, "class=\"navaid "), 2u);
+  EXPECT_EQ(occurrences(svg, "class=\"navaid "), 2u);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
   expect_map_checks("KSEA");
 }

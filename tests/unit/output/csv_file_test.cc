@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,13 +66,20 @@ std::string row_of(const NavaidEntry& entry) {
   return row;
 }
 
+struct RowCase {
+  const char* name;
+  NavaidEntry entry;
+  const char* row;
+};
+
+void expect_rows(std::span<const RowCase> cases) {
+  for (const RowCase& c : cases) {
+    EXPECT_EQ(row_of(c.entry), c.row) << c.name;
+  }
+}
+
 TEST(CsvRow, EachKindAsTheListingShowsIt) {
-  struct Case {
-    const char* name;
-    NavaidEntry entry;
-    const char* row;
-  };
-  const Case cases[] = {
+  const RowCase cases[] = {
       // The listing: "  9   NDB     21360.0039    6640.9961    41.5     335"
       {"an NDB, its position to the last digit",
        entry_of(9, "NDB", 21360 + 1.0 / 256, 6640 + 255.0 / 256, 41.5f, "335"),
@@ -89,18 +97,11 @@ TEST(CsvRow, EachKindAsTheListingShowsIt) {
       {"at the grid's corners", entry_of(1, "NDB", 0, 65535 + 255.0 / 256, 0, "350"),
        "1,NDB,0,65535.99609375,0.0,350,kHz,,\r\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(row_of(c.entry), c.row) << c.name;
-  }
+  expect_rows(cases);
 }
 
 TEST(CsvRow, NumbersRoundAsTheListingsFieldsDo) {
-  struct Case {
-    const char* name;
-    NavaidEntry entry;
-    const char* row;
-  };
-  const Case cases[] = {
+  const RowCase cases[] = {
       // 12.35 is stored as 12.3500003...: up, as in the listing.
       {"a range rounded up", entry_of(1, "VOR", 0, 0, 12.35f, "113.9"),
        "1,VOR,0,0,12.4,113.9,MHz,,\r\n"},
@@ -114,19 +115,12 @@ TEST(CsvRow, NumbersRoundAsTheListingsFieldsDo) {
       {"the course's two decimals", ils_of(1, 0, 108.9f, 2.5f),
        "1,ILS,21380,6650.5,0.0,110.3,MHz,108.90,2.5\r\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(row_of(c.entry), c.row) << c.name;
-  }
+  expect_rows(cases);
 }
 
 TEST(CsvRow, ValueTooWideForItsListingFieldIsWrittenWholeWithoutTheMark) {
-  struct Case {
-    const char* name;
-    NavaidEntry entry;
-    const char* row;
-  };
-  const Case cases[] = {
-      // Listed "%1000", "%9058.6", "%21845.00", "%100.0".
+  const RowCase cases[] = {
+      // Listed "%1000", "%9058.6", "%1000.0", "%21845.00", "%100.0".
       {"the record number", entry_of(1000, "COM", 1, 2, 1.5f, "118"),
        "1000,COM,1,2,1.5,118,MHz,,\r\n"},
       {"the last number that fits", entry_of(999, "COM", 1, 2, 1.5f, "118"),
@@ -137,9 +131,7 @@ TEST(CsvRow, ValueTooWideForItsListingFieldIsWrittenWholeWithoutTheMark) {
       {"the course", ils_of(1, 1, 21845, 1), "1,ILS,21380,6650.5,1.0,110.3,MHz,21845.00,1.0\r\n"},
       {"the slope", ils_of(1, 1, 1, 100), "1,ILS,21380,6650.5,1.0,110.3,MHz,1.00,100.0\r\n"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(row_of(c.entry), c.row) << c.name;
-  }
+  expect_rows(cases);
 }
 
 TEST(CsvRow, FrequencyIsTheListingsTextCutToItsField) {

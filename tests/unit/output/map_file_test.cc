@@ -10,18 +10,12 @@
 
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "support/tool_run.h"
 
 namespace tarnweld {
 namespace {
 
-std::size_t count_of(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using support::occurrences;
 
 NavaidEntry navaid(const char* type, const char* frequency, double north, double east) {
   NavaidEntry entry;
@@ -58,7 +52,7 @@ TEST(MapFile, ADocumentOfItsOwnWithOneSymbolPerNavaid) {
   EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
-  EXPECT_EQ(count_of(svg, "class=\"navaid "), 7u);
+  EXPECT_EQ(occurrences(svg, "class=\"navaid "), 7u);
   struct Kind {
     const char* element;  // the symbol's opening, its kind and its fill
     const char* fill;
@@ -72,7 +66,7 @@ TEST(MapFile, ADocumentOfItsOwnWithOneSymbolPerNavaid) {
   for (const Kind& kind : kinds) {
     const std::size_t at = svg.find(kind.element);
     ASSERT_NE(at, std::string::npos) << kind.element;
-    EXPECT_EQ(count_of(svg, kind.element), 1u) << kind.element;
+    EXPECT_EQ(occurrences(svg, kind.element), 1u) << kind.element;
     const std::string_view element = std::string_view(svg).substr(at, svg.find('>', at) - at);
     EXPECT_NE(element.find(std::string("fill=\"") + kind.fill + "\""), std::string::npos)
         << element;
@@ -92,7 +86,7 @@ TEST(MapFile, EachSymbolsTooltipHoldsItsListingLinesValues) {
       "<title>7 COM: north 700.0000, east 100.0000, range 18.0 nm, 119.9 MHz</title>",
   };
   for (const char* tooltip : tooltips) {
-    EXPECT_EQ(count_of(svg, tooltip), 1u) << tooltip;
+    EXPECT_EQ(occurrences(svg, tooltip), 1u) << tooltip;
   }
 }
 
@@ -122,7 +116,7 @@ TEST(MapFile, AnIlsCourseIsALineFromItInItsDirection) {
 TEST(MapFile, NoNavaidStillGivesAWholeMap) {
   // The map of a run that fails at its first record.
   const std::string svg = map_svg(heading_of(), {});
-  EXPECT_EQ(count_of(svg, "class=\"navaid "), 0u);
+  EXPECT_EQ(occurrences(svg, "class=\"navaid "), 0u);
   EXPECT_NE(svg.find("<g class=\"centre\""), std::string::npos);
   EXPECT_NE(svg.find(">0 navaids</text>"), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
@@ -146,8 +140,8 @@ TEST(MapFile, HeadingTextsStayText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = map_svg(heading_of(c.title, c.file_name), {});
-    EXPECT_EQ(count_of(svg, c.title_text), 1u) << svg.substr(0, 700);
-    EXPECT_EQ(count_of(svg, c.name_text), 1u);
+    EXPECT_EQ(occurrences(svg, c.title_text), 1u) << svg.substr(0, 700);
+    EXPECT_EQ(occurrences(svg, c.name_text), 1u);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
   }

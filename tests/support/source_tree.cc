@@ -1,12 +1,23 @@
-#include "support/python_check.h"
+#include "support/source_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tarnweld::support {
 namespace {
 
+const std::filesystem::path kSourceTree = TARNWELD_SOURCE_TREE;
 const std::filesystem::path kPython = "/usr/bin/python3";
-const std::filesystem::path kScripts = std::filesystem::path(TARNWELD_TESTS_DIR) / "e2e";
+const std::filesystem::path kScripts = kSourceTree / "tests" / "e2e";
 
 }  // namespace
+
+std::string source_tree_file(const std::filesystem::path& relative) {
+  const std::optional<std::string> bytes = read_file_bytes(kSourceTree / relative);
+  EXPECT_TRUE(bytes.has_value()) << "cannot read " << relative;
+  return bytes.value_or(std::string());
+}
 
 bool python_available() { return std::filesystem::exists(kPython); }
 
