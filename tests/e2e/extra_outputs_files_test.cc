@@ -3,12 +3,15 @@
 // writes them, opened in their order after the listing, and a refused
 // write reported as the listing's is.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -43,26 +46,26 @@ class ExtraOutputFilesTest : public ToolRunTest {
     clear_dir();
   }
 
-  // The screen lines, then `count` reports of `message`.
-  [[nodiscard]] ::testing::AssertionResult IsScreenThenReports(const std::string& output,
-                                                               std::string_view message,
-                                                               std::size_t count = 1) const {
+  // The screen lines, then the reports of `messages`, in their order.
+  [[nodiscard]] ::testing::AssertionResult IsScreenThenReports(
+      const std::string& output, const std::vector<std::string_view>& messages) const {
     if (output.substr(0, screen_.size()) != screen_) {
       return ::testing::AssertionFailure()
              << "screen lines differ: " << ::testing::PrintToString(output);
     }
-    const std::size_t report_size =
-        std::string_view("\r\n in line No line number in module TARNWELD at address 0000:0000\r\n")
-            .size() +
-        message.size();
-    const std::string reports = output.substr(screen_.size());
-    if (reports.size() != count * report_size) {
-      return ::testing::AssertionFailure() << "not " << count << " reports: " << reports;
+    std::string_view reports = std::string_view(output).substr(screen_.size());
+    for (const std::string_view message : messages) {
+      const std::size_t size =
+          std::string_view(
+              "\r\n in line No line number in module TARNWELD at address 0000:0000\r\n")
+              .size() +
+          message.size();
+      auto one = IsFailureReport(reports.substr(0, size), message);
+      if (!one) return one << " in " << ::testing::PrintToString(std::string(reports));
+      reports.remove_prefix(std::min(size, reports.size()));
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      auto one =
-          IsFailureReport(std::string_view(reports).substr(i * report_size, report_size), message);
-      if (!one) return one;
+    if (!reports.empty()) {
+      return ::testing::AssertionFailure() << "more behind the reports: " << reports;
     }
     return ::testing::AssertionSuccess();
   }
@@ -138,7 +141,7 @@ TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
     const ToolResult result = run(arguments);
 
     EXPECT_EQ(result.exit_status, c.status);
-    EXPECT_TRUE(IsScreenThenReports(result.output, c.message));
+    EXPECT_TRUE(IsScreenThenReports(result.output, {c.message}));
     if (c.status == 70) {
       EXPECT_EQ(file_bytes("KSEA.nav"), "") << "emptied as the run's own, and nothing written";
     }
@@ -187,7 +190,7 @@ TEST_F(ExtraOutputFilesTest, OutputAnotherRunWritesIsLeftAsItIs) {
     const ToolResult result = run({"--csv", "--map", "KSEA"});
 
     EXPECT_EQ(result.exit_status, 70);
-    EXPECT_TRUE(IsScreenThenReports(result.output, "Permission denied"));
+    EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
     EXPECT_EQ(file_names(), c.names);
   }
 }
@@ -197,13 +200,13 @@ TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
   struct Case {
     const char* name;
     std::vector<std::string> refusing;  // outputs that are the device
-    std::size_t reports;
+    std::vector<std::string_view> reports;
   };
   const Case cases[] = {
-      {"the table", {"KSEA.csv"}, 1},
-      {"the map", {"KSEA.svg"}, 1},
+      {"the table", {"KSEA.csv"}, {"Device I/O error"}},
+      {"the map", {"KSEA.svg"}, {"Device I/O error"}},
       // Each is reported at its close; the status is the first's.
-      {"both", {"KSEA.csv", "KSEA.svg"}, 2},
+      {"both", {"KSEA.csv", "KSEA.svg"}, {"Device I/O error", "Device I/O error"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,10 +217,57 @@ TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
     const ToolResult result = run({"--csv", "--map", "KSEA"});
 
     EXPECT_EQ(result.exit_status, 57);
-    EXPECT_TRUE(IsScreenThenReports(result.output, "Device I/O error", c.reports));
+    EXPECT_TRUE(IsScreenThenReports(result.output, c.reports));
     EXPECT_EQ(file_bytes("KSEA.nav"), full_listing_);
     EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
   }
+}
+
+TEST_F(ExtraOutputFilesTest, RecordWhosePlannerRecordIsRefusedKeepsItsRowAndItsPlace) {
+  // The planner record follows the line, the row and the map's entry: a
+  // planner that refuses the first record's leaves those of that record.
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  keep_file("KSEA.sc1", kScenery);
+  fs::create_symlink("/dev/full", path("KSEA.FPD"));
+
+  const ToolResult result = run({"--csv", "--map", "KSEA"});
+
+  EXPECT_EQ(result.exit_status, 57);
+  EXPECT_TRUE(IsScreenThenReports(result.output, {"Device I/O error"}));
+  EXPECT_EQ(crlf_lines(file_bytes("KSEA.nav")).size(), 12u + 1u);
+  EXPECT_EQ(crlf_lines(file_bytes("KSEA.csv")).size(), 1u + 1u);
+  EXPECT_EQ(occurrences(file_bytes("KSEA.svg"), "class=\"navaid "), 1u);
+}
+
+TEST_F(ExtraOutputFilesTest, ClosedRightAfterTheListing) {
+  // A file-size limit that the listing's lines, handed over at its close,
+  // pass, but not the planner's one record: the listing's close fails
+  // first, then the table's and the map's on a device that refuses them;
+  // the exit status is the listing's failure's.
+  std::string section = radio_beacon_record({.range = 10, .bcd_low = 0x50, .bcd_high = 0x03});
+  for (int i = 0; i < 40; ++i) section += marker_record({.range = static_cast<std::uint16_t>(i)});
+  const std::string scenery = scenery_bytes({.title = "CLOSING", .section = section});
+  keep_file("KSEA.sc1", scenery);
+  const ToolResult reference = run({"KSEA"});
+  ASSERT_EQ(reference.exit_status, 0);
+  const std::size_t limit = 1000;
+  ASSERT_GT(file_bytes("KSEA.nav").size(), limit);
+  clear_dir();
+  keep_file("KSEA.sc1", scenery);
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  fs::create_symlink("/dev/full", path("KSEA.csv"));
+  fs::create_symlink("/dev/full", path("KSEA.svg"));
+
+  PtyRun limited(TARNWELD_EXECUTABLE, dir(), {"--csv", "--map", "KSEA"},
+                 {.streams = PtyStreams::kInputOnly, .limits = {{RLIMIT_FSIZE, limit}}});
+  ASSERT_TRUE(limited.wait_for_exit());
+
+  EXPECT_EQ(limited.exit_status(), 61);
+  screen_ = reference.output;
+  EXPECT_TRUE(IsScreenThenReports(limited.redirected_output(),
+                                  {"Disk full", "Device I/O error", "Device I/O error"}));
+  EXPECT_EQ(file_bytes("KSEA.FPD").size(), 300u) << "its one record written";
+  EXPECT_EQ(file_bytes("KSEA.nav").size(), limit);
 }
 
 }  // namespace
