@@ -1,7 +1,6 @@
 #include "platform/code_page_437.h"
 
 #include <array>
-#include <cstdint>
 
 namespace tarnweld {
 namespace {
@@ -42,25 +41,32 @@ constexpr std::array<std::uint16_t, 256> kCp437{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-void append_utf8(std::string& out, std::uint16_t code) {
+}  // namespace
+
+char32_t cp437_code_point(std::uint8_t byte) { return kCp437[byte]; }
+
+void append_utf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
-}  // namespace
-
 std::string cp437_glyphs(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
-  for (const char c : bytes) append_utf8(out, kCp437[static_cast<unsigned char>(c)]);
+  for (const char c : bytes) append_utf8(out, cp437_code_point(static_cast<std::uint8_t>(c)));
   return out;
 }
 

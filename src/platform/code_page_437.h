@@ -1,15 +1,26 @@
-// Code page 437, the character set of the sceneries: the glyph of each of
-// its 256 bytes, the control bytes' glyphs included, as the console shows
-// them.
+// Code page 437, the character set of the sceneries: the Unicode glyph of
+// every byte, control bytes included (0x01 is a smiling face, 0x00 a blank),
+// and the UTF-8 of glyphs. The console shows a scenery title by these
+// glyphs, and the map writes them into its picture. Nothing here knows a
+// system: it is a table, in this folder because the console stands on it
+// and the folders above it may see it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tarnweld {
 
-// The UTF-8 glyphs of code page 437 bytes, 0x00 a blank. Example: 0xF8 gives
-// "°", 0x01 "☺".
+// The glyph of a byte. Example: 0xF8 gives U+00B0, the degree sign.
+[[nodiscard]] char32_t cp437_code_point(std::uint8_t byte);
+
+// Appends the UTF-8 of a code point. Precondition: `code` is at most
+// U+10FFFF and no surrogate. Example: U+00B0 appends C2 B0.
+void append_utf8(std::string& out, char32_t code);
+
+// The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "\u00B0", 0x01
+// "\u263A".
 [[nodiscard]] std::string cp437_glyphs(std::string_view bytes);
 
 }  // namespace tarnweld

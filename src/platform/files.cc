@@ -61,13 +61,21 @@ void raise_if_bad_name(const std::string& name, const Site& where) {
 
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
+bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {
+  for (const FileIdentity& other : files) {
+    if (file.same_file(other)) return true;
+  }
+  return false;
+}
+
 OutputFile create_output_file(const std::string& name, FileRole role, const FileIdentity& scenery,
-                              Site where) {
+                              std::span<const FileIdentity> earlier_outputs, Site where) {
   OutputFile file;
-  file.handle = FileHandle(native_open(name, role, scenery, where));
+  file.handle = FileHandle(native_open(name, role, {scenery, earlier_outputs}, where));
   file.target = file.handle.native;
   file.role = role;
   file.character_device = native_is_character_device(file.target);
+  file.identity = native_identity(file.target);
   file.buffer.reserve(kOutputBufferSize);
   return file;
 }

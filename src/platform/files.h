@@ -98,6 +98,7 @@ struct OutputFile {
   NativeHandle target = kNoHandle;  // handle.native, or the standard output
   FileRole role = FileRole::kListing;
   bool character_device = false;  // its transfers fail as a device's: 57
+  FileIdentity identity;          // which file it is
   std::string buffer;
 };
 
@@ -108,9 +109,14 @@ inline constexpr std::size_t kOutputBufferSize = 16384;
 // whose name matches ignoring case is the one replaced (file_names.h). A file
 // that is the scenery file itself (`scenery`) is refused with 75 before
 // anything of it is changed: the scenery file is only ever read. A file that
-// another run is writing is refused with 70 and left as it is.
+// another run is writing is refused with 70 and left as it is, and so is a
+// file that is one of `earlier_outputs`, the run's outputs opened before
+// this one, under another name: a run never empties its own output. A FIFO
+// or a device is a stream that every writer shares, and is never refused as
+// an earlier output.
 [[nodiscard]] OutputFile create_output_file(const std::string& name, FileRole role,
                                             const FileIdentity& scenery,
+                                            std::span<const FileIdentity> earlier_outputs = {},
                                             Site where = Site::current());
 
 // An output that writes to the standard output. Its write failures are not

@@ -136,15 +136,20 @@ int open_scenery(const std::string& path, const Site& where) {
 // the null device) is written as a stream and shared by every writer, so it
 // is neither locked nor emptied. A file system that keeps no locks cannot
 // tell of another run; its files are used as they always were.
-int open_output(const std::string& path, FileRole role, const FileIdentity& scenery,
+int open_output(const std::string& path, FileRole role, const KeptOff& kept_off,
                 const Site& where) {
   const int fd = open_retrying(path, O_WRONLY | O_CREAT);
   if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   struct stat info {};
   if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, role, errno, where);
-  if (scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
+  if (kept_off.scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
   if (S_ISREG(info.st_mode)) {
+    // The run's own earlier output under another name: refused as in use,
+    // also on a file system that keeps no locks.
+    if (is_one_of(identity_of(info), kept_off.earlier_outputs)) {
+      raise_error(kPermissionDenied, where);
+    }
     int locked;
     do {
       locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -162,12 +167,12 @@ int open_output(const std::string& path, FileRole role, const FileIdentity& scen
 
 }  // namespace
 
-NativeHandle native_open(const std::string& name, FileRole role, const FileIdentity& scenery,
+NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
   const std::string found = find_case_insensitive(name);
   if (role == FileRole::kScenery) return open_scenery(found, where);
-  return open_output(found, role, scenery, where);
+  return open_output(found, role, kept_off, where);
 }
 
 FileIdentity native_identity(NativeHandle handle) {
@@ -199,7 +204,7 @@ NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
   InputFile file;
-  file.handle = FileHandle(native_open(name, FileRole::kScenery, FileIdentity{}, where));
+  file.handle = FileHandle(native_open(name, FileRole::kScenery, KeptOff{}, where));
   struct stat info {};
   if (::fstat(descriptor(file.handle.native), &info) != 0) {
     raise_file_error(FileOp::kRead, FileRole::kScenery, errno);

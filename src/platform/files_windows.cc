@@ -208,7 +208,7 @@ int file_error_number(FileOp op, FileRole role, int err) {
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-NativeHandle native_open(const std::string& name, FileRole role, const FileIdentity& scenery_file,
+NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
   raise_if_bad_windows_name(name, where);
@@ -230,11 +230,13 @@ NativeHandle native_open(const std::string& name, FileRole role, const FileIdent
   }
   if (scenery) return as_native(handle);
   FileHandle output(as_native(handle));  // closed on the way out of a refusal
-  if (scenery_file.same_file(native_identity(output.native))) {
-    raise_error(kPathFileAccessError, where);
-  }
-  if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle)) {
-    raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+  const FileIdentity identity = native_identity(output.native);
+  if (kept_off.scenery.same_file(identity)) raise_error(kPathFileAccessError, where);
+  if (::GetFileType(handle) == FILE_TYPE_DISK) {
+    // The run's own earlier output under another name (its sharing mode
+    // refuses that already; this holds wherever sharing is not kept).
+    if (is_one_of(identity, kept_off.earlier_outputs)) raise_error(kPermissionDenied, where);
+    if (!::SetEndOfFile(handle)) raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
   }
   return std::exchange(output.native, kNoHandle);
 }
@@ -274,7 +276,7 @@ NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTP
 
 InputFile open_scenery_file(const std::string& name, Site where) {
   InputFile file;
-  file.handle = FileHandle(native_open(name, FileRole::kScenery, FileIdentity{}, where));
+  file.handle = FileHandle(native_open(name, FileRole::kScenery, KeptOff{}, where));
   file.character_device = native_is_character_device(file.handle.native);
   file.identity = native_identity(file.handle.native);
   return file;

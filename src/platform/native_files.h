@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,21 @@ namespace tarnweld {
 // file of another name. Every native_open begins with it.
 void raise_if_bad_name(const std::string& name, const Site& where);
 
+// The files an output is kept off: the scenery file (75) and the run's
+// outputs opened before it (70), as create_output_file says.
+struct KeptOff {
+  FileIdentity scenery;
+  std::span<const FileIdentity> earlier_outputs;
+};
+
+// Whether `file` is one of `files`.
+[[nodiscard]] bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files);
+
 // Opens `name` for the role: the scenery file for reading, created empty when
-// missing; an output for writing, created or emptied, unless it is the file
-// `scenery` names. Raises on a refusal.
+// missing; an output for writing, created or emptied, unless it is one of
+// the files `kept_off` names. Raises on a refusal.
 [[nodiscard]] NativeHandle native_open(const std::string& name, FileRole role,
-                                       const FileIdentity& scenery, const Site& where);
+                                       const KeptOff& kept_off, const Site& where);
 
 // Which file the open file is.
 [[nodiscard]] FileIdentity native_identity(NativeHandle handle);

@@ -1,10 +1,14 @@
 #include "run/run_sequence.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "errors/run_error.h"
+#include "output/csv_file.h"
 #include "output/listing_file.h"
+#include "output/map_file.h"
 #include "output/planner_file.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
@@ -19,13 +23,38 @@ namespace {
 constexpr std::string_view kScenerySuffix = ".sc1";
 constexpr std::string_view kPlannerSuffix = ".FPD";
 constexpr std::string_view kListingSuffix = ".nav";
+constexpr std::string_view kCsvSuffix = ".csv";
+constexpr std::string_view kMapSuffix = ".svg";
 
-// The files of the run, owned here from their opening to the end.
+// The map and what it is to show: it is written when it is closed, once
+// every position is known.
+struct PendingMap {
+  std::string scenery_name;
+  SceneryHeader header;
+  std::vector<NavaidEntry> navaids;
+};
+
+// The files of the run, owned here from their opening to the end, and which
+// files its outputs are, so that each new one is kept off those before it.
 struct RunFiles {
   std::optional<InputFile> scenery;
   std::optional<OutputFile> planner;
   std::optional<OutputFile> listing;
+  std::optional<OutputFile> csv;
+  std::optional<OutputFile> map;
+  PendingMap map_content;
+  std::array<FileIdentity, 4> outputs{};
+  std::size_t output_count = 0;
 };
+
+// Opens an output of the run into `file`: off the scenery file and off the
+// outputs opened before it. The table and the map fail as the listing does.
+void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_view base_name,
+                 std::string_view suffix, FileRole role) {
+  file = create_output_file(concat(base_name, suffix), role, files.scenery->identity,
+                            std::span(files.outputs).first(files.output_count));
+  files.outputs[files.output_count++] = file->identity;
+}
 
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
                        const HeaderRead& read) {
@@ -45,7 +74,8 @@ void show_screen_lines(const Console& console, OutputChannel& screen, std::strin
   end_line(screen);
 }
 
-void run_steps(std::string_view tail, Console& console, OutputChannel& screen, RunFiles& files) {
+void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extra,
+               OutputChannel& screen, RunFiles& files) {
   const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
   const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
   const std::string scenery_name = concat(base_name, kScenerySuffix);
@@ -60,17 +90,26 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen, R
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  const FileIdentity& scenery = files.scenery->identity;
-  files.planner =
-      create_output_file(concat(base_name, kPlannerSuffix), FileRole::kPlanner, scenery);
-  files.listing =
-      create_output_file(concat(base_name, kListingSuffix), FileRole::kListing, scenery);
+  open_output(files, files.planner, base_name, kPlannerSuffix, FileRole::kPlanner);
+  open_output(files, files.listing, base_name, kListingSuffix, FileRole::kListing);
+  EntrySinks sinks;
+  if (extra.csv) {
+    open_output(files, files.csv, base_name, kCsvSuffix, FileRole::kListing);
+    sinks.csv = &*files.csv;
+  }
+  if (extra.map) {
+    open_output(files, files.map, base_name, kMapSuffix, FileRole::kListing);
+    files.map_content = PendingMap{scenery_name, header, {}};
+    sinks.map = &files.map_content.navaids;
+  }
   OutputChannel listing{&*files.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
                         header.center_north, header.center_east, scenery_range_nm(header));
+  if (sinks.csv != nullptr) write_csv_heading(*sinks.csv);
   NavaidEntry entry;
-  walk_records(section, entry, listing, *files.planner, base_name);
+  const bool any_sink = sinks.csv != nullptr || sinks.map != nullptr;
+  walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
 }
 
 // Shows the report at once: closing the files may take long or not end
@@ -98,15 +137,37 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
     if (files.listing) close_output(*files.listing);
   });
   closing([&] {
+    if (files.csv) close_output(*files.csv);
+  });
+  closing([&] {
+    if (!files.map) return;
+    const PendingMap& shown = files.map_content;
+    const MapHeading heading{
+        .scenery_title = std::string_view(shown.header.scenery_title.data(), kTitleSize),
+        .file_name = shown.scenery_name,
+        .center_north = shown.header.center_north,
+        .center_east = shown.header.center_east};
+    write_map(*files.map, heading, shown.navaids);
+  });
+  closing([&] {
+    if (files.map) close_output(*files.map);
+  });
+  closing([&] {
     if (files.planner) close_output(*files.planner);
   });
   return status;
 }
 
+// Hands a listed entry to the outputs the run writes on request.
+void hand_on(const EntrySinks& sinks, const NavaidEntry& entry) {
+  if (sinks.csv != nullptr) write_csv_row(*sinks.csv, entry);
+  if (sinks.map != nullptr) sinks.map->push_back(entry);
+}
+
 }  // namespace
 
 void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
-                  OutputFile& planner, std::string_view base_name) {
+                  OutputFile& planner, std::string_view base_name, const EntrySinks* sinks) {
   const ByteString s(section);
   const auto n = static_cast<long>(s.size());
   long p = 1;
@@ -120,17 +181,18 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
     entry.writes_planner_record = kind.writes_planner_record;
     kind.decode(s, p, length, entry);
     write_listing_line(listing, entry);
+    if (sinks != nullptr) hand_on(*sinks, entry);
     if (entry.writes_planner_record) write_planner_record(planner, entry, base_name);
     p += length;
   } while (p < n);
 }
 
-int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& /*extra*/) {
+int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;
   try {
-    run_steps(command_tail, console, screen, files);
+    run_steps(command_tail, console, extra, screen, files);
   } catch (const RunError& error) {
     if (error.is_break) {
       status = kBreakExitStatus;

@@ -50,6 +50,10 @@ struct ToolResult {
 // A last line without its line end is kept as it is.
 [[nodiscard]] std::vector<std::string> crlf_lines(std::string_view text);
 
+// How often `part` stands in `text`, overlaps counted. Precondition: `part`
+// is not empty.
+[[nodiscard]] std::size_t occurrences(std::string_view text, std::string_view part);
+
 // Whether `text` is exactly the failure report of `message`:
 // "\r\n<message> in line No line number in module TARNWELD at address
 // XXXX:XXXX\r\n", X an upper-case hexadecimal digit.

@@ -1,0 +1,392 @@
+#include "output/map_file.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "output/listed_values.h"
+#include "output/map_frame.h"
+#include "output/map_labels.h"
+#include "output/xml_text.h"
+
+namespace tarnweld {
+namespace {
+
+enum class Shape { kCircle, kHexagon, kTriangle, kDiamond, kSquare };
+
+struct KindStyle {
+  std::string_view type;  // the listed type text
+  std::string_view kind;  // the class name
+  std::string_view legend;
+  std::string_view fill;
+  Shape shape;
+};
+
+constexpr std::array kKinds{
+    KindStyle{"NDB", "ndb", "NDB", "#8e24aa", Shape::kCircle},
+    KindStyle{"VOR", "vor", "VOR", "#1565c0", Shape::kHexagon},
+    KindStyle{"ILS", "ils", "ILS and its course", "#2e7d32", Shape::kTriangle},
+    KindStyle{"OM", "om", "outer marker", "#00897b", Shape::kDiamond},
+    KindStyle{"MM", "mm", "middle marker", "#f9a825", Shape::kDiamond},
+    KindStyle{"IM", "im", "inner marker", "#6d4c41", Shape::kDiamond},
+    KindStyle{"COM", "com", "communication", "#d32f2f", Shape::kSquare},
+};
+constexpr const KindStyle& kIlsStyle = kKinds[2];
+
+const KindStyle& style_of(const NavaidEntry& entry) {
+  const std::string_view type = listed_type(entry);
+  for (const KindStyle& style : kKinds) {
+    if (style.type == type) return style;
+  }
+  return kKinds.back();  // the decoders give no other type
+}
+
+// The symbols' sizes, within kSymbolReach of the centre.
+constexpr double kCircleRadius = 5.5;
+constexpr double kHexagonRadius = 6.5;
+constexpr double kTriangleRadius = 7.5;
+constexpr double kDiamondReach = 5.5;
+constexpr double kSquareReach = 4.5;
+constexpr double kCourseLength = 40;
+constexpr double kCentreCross = kCentreReach;
+constexpr double kCentreRing = 4;
+constexpr double kLabelBaseline = 3;  // below the symbol's centre
+constexpr double kGridValueGap = 6;
+
+constexpr std::string_view kBackground = "#ffffff";
+
+// Appends x with at most two decimals, without trailing zeros.
+void append_number(std::string& out, double x) {
+  if (std::fabs(x) < 0.005) x = 0;  // never "-0"
+  char digits[64];
+  const auto [end, error] =
+      std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2);
+  std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  if (error == std::errc()) {
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  out += text;
+}
+
+// Appends name="x".
+void append_attribute(std::string& out, std::string_view name, double x) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_number(out, x);
+  out += '"';
+}
+
+void append_point(std::string& out, double x, double y) {
+  append_number(out, x);
+  out += ',';
+  append_number(out, y);
+}
+
+void append_line(std::string& out, MapPoint from, MapPoint to, std::string_view extra = {}) {
+  out += "<line";
+  append_attribute(out, "x1", from.x);
+  append_attribute(out, "y1", from.y);
+  append_attribute(out, "x2", to.x);
+  append_attribute(out, "y2", to.y);
+  out += extra;
+  out += "/>\n";
+}
+
+void append_text(std::string& out, MapPoint at, std::string_view attributes,
+                 std::string_view escaped) {
+  out += "<text";
+  append_attribute(out, "x", at.x);
+  append_attribute(out, "y", at.y);
+  out += attributes;
+  out += '>';
+  out += escaped;
+  out += "</text>\n";
+}
+
+// Opens the element of a symbol of `style` at `at` (its closing tag left to
+// the caller, so that a <title> may come first).
+const char* open_symbol(std::string& out, const KindStyle& style, MapPoint at,
+                        std::string_view classes) {
+  const auto polygon = [&](std::initializer_list<std::array<double, 2>> corners) {
+    out += "<polygon class=\"";
+    out += classes;
+    out += "\" points=\"";
+    bool first = true;
+    for (const auto& [dx, dy] : corners) {
+      if (!first) out += ' ';
+      first = false;
+      append_point(out, at.x + dx, at.y + dy);
+    }
+    out += '"';
+    return "</polygon>\n";
+  };
+  const char* close = nullptr;
+  switch (style.shape) {
+    case Shape::kCircle:
+      out += "<circle class=\"";
+      out += classes;
+      out += '"';
+      append_attribute(out, "cx", at.x);
+      append_attribute(out, "cy", at.y);
+      append_attribute(out, "r", kCircleRadius);
+      close = "</circle>\n";
+      break;
+    case Shape::kHexagon: {
+      const double r = kHexagonRadius;
+      const double h = r * std::numbers::sqrt3 / 2;
+      close = polygon({{r, 0}, {r / 2, h}, {-r / 2, h}, {-r, 0}, {-r / 2, -h}, {r / 2, -h}});
+      break;
+    }
+    case Shape::kTriangle: {
+      const double r = kTriangleRadius;
+      const double half = r * std::numbers::sqrt3 / 2;
+      close = polygon({{0, -r}, {half, r / 2}, {-half, r / 2}});
+      break;
+    }
+    case Shape::kDiamond: {
+      const double r = kDiamondReach;
+      close = polygon({{0, -r}, {r, 0}, {0, r}, {-r, 0}});
+      break;
+    }
+    case Shape::kSquare:
+      out += "<rect class=\"";
+      out += classes;
+      out += '"';
+      append_attribute(out, "x", at.x - kSquareReach);
+      append_attribute(out, "y", at.y - kSquareReach);
+      append_attribute(out, "width", 2 * kSquareReach);
+      append_attribute(out, "height", 2 * kSquareReach);
+      close = "</rect>\n";
+      break;
+  }
+  out += " fill=\"";
+  out += style.fill;
+  out += "\">";
+  return close;
+}
+
+// The tooltip: the values of the navaid's listing line.
+void append_tooltip(std::string& out, const NavaidEntry& entry) {
+  std::string text;
+  append_listed(text, ListedField::kNumber, entry);
+  text += ' ';
+  text += listed_type(entry);
+  text += ": north ";
+  append_listed(text, ListedField::kNorth, entry);
+  text += ", east ";
+  append_listed(text, ListedField::kEast, entry);
+  text += ", range ";
+  append_listed(text, ListedField::kRange, entry);
+  text += " nm, ";
+  if (listed_frequency(entry).empty()) {
+    text += "frequency n/a";
+  } else {
+    text += listed_frequency(entry);
+    text += ' ';
+    text += frequency_unit(entry);
+  }
+  if (entry.line_shape == LineShape::kWithCourse) {
+    text += ", course ";
+    append_listed(text, ListedField::kCourse, entry);
+    text += "\u00B0, slope ";
+    append_listed(text, ListedField::kSlope, entry);
+    text += "\u00B0";
+  }
+  out += "<title>";
+  append_xml_escaped(out, text);
+  out += "</title>";
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  append_xml_escaped(out, text);
+  return out;
+}
+
+std::string label_of(const NavaidEntry& entry) {
+  std::string label;
+  append_listed(label, ListedField::kNumber, entry);
+  if (!listed_frequency(entry).empty()) {
+    label += ' ';
+    label += listed_frequency(entry);
+  }
+  return label;
+}
+
+void append_grid(std::string& out, const MapFrame& frame) {
+  const double step = grid_step(frame.side);
+  const double scale = kPlotSize / frame.side;
+  std::string values;
+  out += "<g class=\"grid\" stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
+  for (double east = std::ceil(frame.east_left / step) * step; east <= frame.east_left + frame.side;
+       east += step) {
+    const double x = kPlotLeft + (east - frame.east_left) * scale;
+    append_line(out, {x, kPlotTop}, {x, kPlotTop + kPlotSize});
+    std::string digits;
+    append_number(digits, east);
+    append_text(values, {x, kPlotTop + kPlotSize + 18}, " text-anchor=\"middle\"", digits);
+  }
+  for (double north = std::floor(frame.north_top / step) * step;
+       north >= frame.north_top - frame.side; north -= step) {
+    const double y = kPlotTop + (frame.north_top - north) * scale;
+    append_line(out, {kPlotLeft, y}, {kPlotLeft + kPlotSize, y});
+    std::string digits;
+    append_number(digits, north);
+    append_text(values, {kPlotLeft - kGridValueGap, y + 4}, " text-anchor=\"end\"", digits);
+  }
+  out += "</g>\n<g class=\"grid-values\" font-size=\"11\" fill=\"#666666\">\n";
+  out += values;
+  out += "</g>\n";
+}
+
+void append_centre(std::string& out, MapPoint at, const MapHeading& heading) {
+  out += "<g class=\"centre\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">";
+  out += "<title>scenery centre: north ";
+  std::string values;
+  NavaidEntry centre;
+  centre.north = heading.center_north;
+  centre.east = heading.center_east;
+  append_listed(values, ListedField::kNorth, centre);
+  values += ", east ";
+  append_listed(values, ListedField::kEast, centre);
+  out += values;
+  out += "</title>\n";
+  append_line(out, {at.x - kCentreCross, at.y}, {at.x + kCentreCross, at.y});
+  append_line(out, {at.x, at.y - kCentreCross}, {at.x, at.y + kCentreCross});
+  out += "<circle";
+  append_attribute(out, "cx", at.x);
+  append_attribute(out, "cy", at.y);
+  append_attribute(out, "r", kCentreRing);
+  out += "/>\n</g>\n";
+}
+
+void append_legend(std::string& out, std::size_t count, double step) {
+  out += "<g class=\"legend\" font-size=\"13\" fill=\"#222222\">\n";
+  // North, an arrow.
+  const double x = kLegendLeft + 12;
+  out += "<polygon points=\"";
+  append_point(out, x, kPlotTop + 4);
+  out += ' ';
+  append_point(out, x + 6, kPlotTop + 20);
+  out += ' ';
+  append_point(out, x - 6, kPlotTop + 20);
+  out += "\"/>\n";
+  append_line(out, {x, kPlotTop + 20}, {x, kPlotTop + 44},
+              " stroke=\"#222222\" stroke-width=\"2\"");
+  append_text(out, {x + 14, kPlotTop + 22}, "", "north");
+  double y = kPlotTop + 90;
+  for (const KindStyle& style : kKinds) {
+    const char* close = open_symbol(out, style, {x, y}, "legend-symbol");
+    out += close;
+    append_text(out, {x + 16, y + 4.5}, "", style.legend);
+    y += 26;
+  }
+  append_line(out, {x - kCentreCross, y}, {x + kCentreCross, y},
+              " stroke=\"#555555\" stroke-width=\"1.5\"");
+  append_line(out, {x, y - kCentreCross}, {x, y + kCentreCross},
+              " stroke=\"#555555\" stroke-width=\"1.5\"");
+  append_text(out, {x + 16, y + 4.5}, "", "scenery centre");
+  y += 44;
+  std::string text = std::to_string(count);
+  text += count == 1 ? " navaid" : " navaids";
+  append_text(out, {x - 6, y}, "", text);
+  text = "grid lines every ";
+  append_number(text, step);
+  append_text(out, {x - 6, y + 20}, "", text);
+  append_text(out, {x - 6, y + 40}, "", "labels: number and");
+  append_text(out, {x - 6, y + 56}, "", "frequency, where room");
+  out += "</g>\n";
+}
+
+}  // namespace
+
+std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> navaids) {
+  const MapFrame frame = map_frame(heading.center_north, heading.center_east, navaids);
+  std::vector<MapPoint> points;
+  std::vector<std::string> labels;
+  std::vector<std::size_t> label_lengths;
+  points.reserve(navaids.size());
+  labels.reserve(navaids.size());
+  label_lengths.reserve(navaids.size());
+  for (const NavaidEntry& navaid : navaids) {
+    points.push_back(map_point(frame, navaid.north, navaid.east));
+    labels.push_back(label_of(navaid));
+    label_lengths.push_back(labels.back().size());
+  }
+  const MapPoint centre = map_point(frame, heading.center_north, heading.center_east);
+  const std::vector<LabelSide> sides = place_labels(points, label_lengths, centre);
+
+  // The title without the blanks (and zero bytes) that fill its field.
+  std::string_view title = heading.scenery_title;
+  while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.remove_suffix(1);
+  const std::string title_text = cp437_xml_text(title);
+  const std::string name_text = file_name_xml_text(heading.file_name);
+
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"1280\" "
+      "height=\"1130\" viewBox=\"0 0 1280 1130\" font-family=\"sans-serif\">\n";
+  out += "<title>Navaids of " + name_text + "</title>\n";
+  out += "<rect class=\"background\" width=\"1280\" height=\"1130\" fill=\"";
+  out += kBackground;
+  out += "\"/>\n";
+  append_text(out, {20, 40},
+              " class=\"title\" font-size=\"24\" font-weight=\"bold\" xml:space=\"preserve\"",
+              title_text);
+  append_text(out, {20, 70},
+              " class=\"file-name\" font-size=\"15\" fill=\"#444444\" xml:space=\"preserve\"",
+              name_text);
+  append_grid(out, frame);
+  out += "<rect class=\"frame\"";
+  append_attribute(out, "x", kPlotLeft);
+  append_attribute(out, "y", kPlotTop);
+  append_attribute(out, "width", kPlotSize);
+  append_attribute(out, "height", kPlotSize);
+  out += " fill=\"none\" stroke=\"#9e9e9e\"/>\n";
+  append_centre(out, centre, heading);
+
+  out += "<g class=\"courses\" stroke=\"";
+  out += kIlsStyle.fill;
+  out += "\" stroke-width=\"1.5\">\n";
+  for (std::size_t i = 0; i < navaids.size(); ++i) {
+    if (navaids[i].line_shape != LineShape::kWithCourse) continue;
+    const double angle = static_cast<double>(navaids[i].course) * std::numbers::pi / 180;
+    const MapPoint& at = points[i];
+    append_line(out, at,
+                {at.x + kCourseLength * std::sin(angle), at.y - kCourseLength * std::cos(angle)});
+  }
+  out += "</g>\n<g class=\"labels\" font-size=\"9\" fill=\"#333333\">\n";
+  for (std::size_t i = 0; i < navaids.size(); ++i) {
+    if (sides[i] == LabelSide::kLeftOut) continue;
+    const bool right = sides[i] == LabelSide::kRight;
+    append_text(
+        out,
+        {right ? points[i].x + kLabelGap : points[i].x - kLabelGap, points[i].y + kLabelBaseline},
+        right ? "" : " text-anchor=\"end\"", escaped(labels[i]));
+  }
+  out += "</g>\n<g class=\"navaids\" stroke=\"#1a1a1a\" stroke-width=\"0.8\">\n";
+  for (std::size_t i = 0; i < navaids.size(); ++i) {
+    const KindStyle& style = style_of(navaids[i]);
+    std::string classes = "navaid ";
+    classes += style.kind;
+    const char* close = open_symbol(out, style, points[i], classes);
+    append_tooltip(out, navaids[i]);
+    out += close;
+  }
+  out += "</g>\n";
+  append_legend(out, navaids.size(), grid_step(frame.side));
+  out += "</svg>\n";
+  return out;
+}
+
+void write_map(OutputFile& map, const MapHeading& heading, std::span<const NavaidEntry> navaids) {
+  put(map, map_svg(heading, navaids));
+}
+
+}  // namespace tarnweld

@@ -1,0 +1,274 @@
+// The table and the map as files: kept off the scenery and off the run's
+// other outputs whatever names reach them, refused while another run
+// writes them, opened in their order after the listing, and a refused
+// write reported as the listing's is.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/pty_run.h"
+#include "support/scenery_builder.h"
+#include "support/tool_run.h"
+
+namespace tarnweld::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string beacons(int count) {
+  std::string section;
+  for (int i = 0; i < count; ++i) {
+    section += radio_beacon_record({.kind = static_cast<std::uint8_t>(i % 2 ? kVorKind : 0),
+                                    .range = static_cast<std::uint16_t>(10 + i),
+                                    .bcd_low = 0x50,
+                                    .bcd_high = 0x13,
+                                    .north_word = static_cast<std::uint16_t>(20 * i)});
+  }
+  return section;
+}
+
+class ExtraOutputFilesTest : public ToolRunTest {
+ protected:
+  ExtraOutputFilesTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+
+  void SetUp() override {
+    keep_file("KSEA.sc1", kScenery);
+    const ToolResult reference = run({"KSEA"});
+    ASSERT_EQ(reference.exit_status, 0);
+    screen_ = reference.output;
+    full_listing_ = file_bytes("KSEA.nav");
+    full_planner_ = file_bytes("KSEA.FPD");
+    clear_dir();
+  }
+
+  // The screen lines, then the reports of `messages`, in their order.
+  [[nodiscard]] ::testing::AssertionResult IsScreenThenReports(
+      const std::string& output, const std::vector<std::string_view>& messages) const {
+    if (output.substr(0, screen_.size()) != screen_) {
+      return ::testing::AssertionFailure()
+             << "screen lines differ: " << ::testing::PrintToString(output);
+    }
+    std::string_view reports = std::string_view(output).substr(screen_.size());
+    for (const std::string_view message : messages) {
+      const std::size_t size =
+          std::string_view(
+              "\r\n in line No line number in module TARNWELD at address 0000:0000\r\n")
+              .size() +
+          message.size();
+      auto one = IsFailureReport(reports.substr(0, size), message);
+      if (!one) return one << " in " << ::testing::PrintToString(std::string(reports));
+      reports.remove_prefix(std::min(size, reports.size()));
+    }
+    if (!reports.empty()) {
+      return ::testing::AssertionFailure() << "more behind the reports: " << reports;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  const std::string kScenery = scenery_bytes({.title = "EXTRA", .section = beacons(30)});
+  std::string screen_;
+  std::string full_listing_;
+  std::string full_planner_;
+};
+
+TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
+  const auto hard = [](const char* target, const char* name) {
+    return [=](const fs::path& d) { fs::create_hard_link(d / target, d / name); };
+  };
+  const auto soft = [](const char* target, const char* name) {
+    return [=](const fs::path& d) { fs::create_symlink(target, d / name); };
+  };
+  const auto old = [](const char* name) {
+    return [=](const fs::path& d) { write_file(d / name, "an old output"); };
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::function<void(const fs::path&)>> make;  // after KSEA.sc1 is written
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the table, a hard link to the scenery",
+       {"--csv"},
+       {hard("KSEA.sc1", "KSEA.csv")},
+       75,
+       "Path/File access error"},
+      {"the map, a symbolic link to the scenery",
+       {"--map"},
+       {soft("KSEA.sc1", "KSEA.svg")},
+       75,
+       "Path/File access error"},
+      {"the map, the scenery under a name matching ignoring case",
+       {"--csv", "--map"},
+       {hard("KSEA.sc1", "ksea.SVG")},
+       75,
+       "Path/File access error"},
+      {"the table, a hard link to the listing",
+       {"--csv"},
+       {old("KSEA.nav"), hard("KSEA.nav", "KSEA.csv")},
+       70,
+       "Permission denied"},
+      {"the table, a symbolic link to the planner file",
+       {"--csv"},
+       {soft("KSEA.FPD", "KSEA.csv")},
+       70,
+       "Permission denied"},
+      {"the map, a symbolic link to the listing",
+       {"--map"},
+       {soft("KSEA.nav", "KSEA.svg")},
+       70,
+       "Permission denied"},
+      {"the map, a hard link to the table",
+       {"--csv", "--map"},
+       {old("KSEA.csv"), hard("KSEA.csv", "KSEA.svg")},
+       70,
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", kScenery);  // checked unchanged
+    for (const auto& make : c.make) make(dir());
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("KSEA");
+
+    const ToolResult result = run(arguments);
+
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_TRUE(IsScreenThenReports(result.output, {c.message}));
+    if (c.status == 70) {
+      EXPECT_EQ(file_bytes("KSEA.nav"), "") << "emptied as the run's own, and nothing written";
+    }
+  }
+}
+
+TEST_F(ExtraOutputFilesTest, StreamsAreSharedByTheOutputs) {
+  // The null device as the listing, the table and the map: no file to keep
+  // apart, and each takes its bytes.
+  keep_file("KSEA.sc1", kScenery);
+  for (const char* name : {"KSEA.nav", "KSEA.csv", "KSEA.svg"}) {
+    fs::create_symlink("/dev/null", path(name));
+  }
+
+  const ToolResult result = run({"--csv", "--map", "KSEA"});
+
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, screen_);
+  EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
+}
+
+TEST_F(ExtraOutputFilesTest, OutputAnotherRunWritesIsLeftAsItIs) {
+  const std::string others = "the other run's file, not to be touched";
+  struct Case {
+    const char* name;
+    const char* locked;  // the file another run holds
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      // The table is opened right after the listing, before the map: no map
+      // is made.
+      {"the table, its name matching ignoring case",
+       "Ksea.Csv",
+       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "Ksea.Csv"}},
+      // The map is opened right after the table, which is made.
+      {"the map", "KSEA.svg", {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", kScenery);
+    keep_file(c.locked, others);
+    const HeldLock other_run(path(c.locked));
+    ASSERT_TRUE(other_run.locked());
+
+    const ToolResult result = run({"--csv", "--map", "KSEA"});
+
+    EXPECT_EQ(result.exit_status, 70);
+    EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
+    EXPECT_EQ(file_names(), c.names);
+  }
+}
+
+TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  struct Case {
+    const char* name;
+    std::vector<std::string> refusing;  // outputs that are the device
+    std::vector<std::string_view> reports;
+  };
+  const Case cases[] = {
+      {"the table", {"KSEA.csv"}, {"Device I/O error"}},
+      {"the map", {"KSEA.svg"}, {"Device I/O error"}},
+      // Each is reported at its close; the status is the first's.
+      {"both", {"KSEA.csv", "KSEA.svg"}, {"Device I/O error", "Device I/O error"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", kScenery);
+    for (const std::string& name : c.refusing) fs::create_symlink("/dev/full", path(name));
+
+    const ToolResult result = run({"--csv", "--map", "KSEA"});
+
+    EXPECT_EQ(result.exit_status, 57);
+    EXPECT_TRUE(IsScreenThenReports(result.output, c.reports));
+    EXPECT_EQ(file_bytes("KSEA.nav"), full_listing_);
+    EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
+  }
+}
+
+TEST_F(ExtraOutputFilesTest, RecordWhosePlannerRecordIsRefusedKeepsItsRowAndItsPlace) {
+  // The planner record follows the line, the row and the map's entry: a
+  // planner that refuses the first record's leaves those of that record.
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  keep_file("KSEA.sc1", kScenery);
+  fs::create_symlink("/dev/full", path("KSEA.FPD"));
+
+  const ToolResult result = run({"--csv", "--map", "KSEA"});
+
+  EXPECT_EQ(result.exit_status, 57);
+  EXPECT_TRUE(IsScreenThenReports(result.output, {"Device I/O error"}));
+  EXPECT_EQ(crlf_lines(file_bytes("KSEA.nav")).size(), 12u + 1u);
+  EXPECT_EQ(crlf_lines(file_bytes("KSEA.csv")).size(), 1u + 1u);
+  EXPECT_EQ(occurrences(file_bytes("KSEA.svg"), "class=\"navaid "), 1u);
+}
+
+TEST_F(ExtraOutputFilesTest, ClosedRightAfterTheListing) {
+  // A file-size limit that the listing's lines, handed over at its close,
+  // pass, but not the planner's one record: the listing's close fails
+  // first, then the table's and the map's on a device that refuses them;
+  // the exit status is the listing's failure's.
+  std::string section = radio_beacon_record({.range = 10, .bcd_low = 0x50, .bcd_high = 0x03});
+  for (int i = 0; i < 40; ++i) section += marker_record({.range = static_cast<std::uint16_t>(i)});
+  const std::string scenery = scenery_bytes({.title = "CLOSING", .section = section});
+  keep_file("KSEA.sc1", scenery);
+  const ToolResult reference = run({"KSEA"});
+  ASSERT_EQ(reference.exit_status, 0);
+  const std::size_t limit = 1000;
+  ASSERT_GT(file_bytes("KSEA.nav").size(), limit);
+  clear_dir();
+  keep_file("KSEA.sc1", scenery);
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  fs::create_symlink("/dev/full", path("KSEA.csv"));
+  fs::create_symlink("/dev/full", path("KSEA.svg"));
+
+  PtyRun limited(TARNWELD_EXECUTABLE, dir(), {"--csv", "--map", "KSEA"},
+                 {.streams = PtyStreams::kInputOnly, .limits = {{RLIMIT_FSIZE, limit}}});
+  ASSERT_TRUE(limited.wait_for_exit());
+
+  EXPECT_EQ(limited.exit_status(), 61);
+  screen_ = reference.output;
+  EXPECT_TRUE(IsScreenThenReports(limited.redirected_output(),
+                                  {"Disk full", "Device I/O error", "Device I/O error"}));
+  EXPECT_EQ(file_bytes("KSEA.FPD").size(), 300u) << "its one record written";
+  EXPECT_EQ(file_bytes("KSEA.nav").size(), limit);
+}
+
+}  // namespace
+}  // namespace tarnweld::support
