@@ -4,9 +4,11 @@
 
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
+  if (const int failed = tarnweld::prepare_process(); failed != 0) return failed;
   tarnweld::Console console = tarnweld::open_console();
   const std::string tail = tarnweld::process_command_tail(argc, argv);
   const int status = tarnweld::run_program(tail, console);

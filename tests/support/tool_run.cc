@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/personality.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +32,12 @@ constexpr int kExecFailedStatus = 127;
 // An unnamed temporary file, removed when closed.
 class TempFile {
  public:
+  // Closed at the program's start: the program gets the copies made as its
+  // standard streams and no other descriptor, as from a shell.
   TempFile() : file_(std::tmpfile()) {
-    if (file_ == nullptr) throw std::runtime_error("no temporary file");
+    if (file_ == nullptr || ::fcntl(fileno(file_), F_SETFD, FD_CLOEXEC) != 0) {
+      throw std::runtime_error("no temporary file");
+    }
   }
   ~TempFile() { std::fclose(file_); }
   TempFile(const TempFile&) = delete;
@@ -91,10 +97,17 @@ bool is_upper_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 ToolResult run_program_in(const std::filesystem::path& executable,
                           const std::filesystem::path& working_dir,
                           const std::vector<std::string>& arguments, std::string_view input) {
+  return run_program_in(executable, working_dir, arguments, RunOptions{.input = input});
+}
+
+ToolResult run_program_in(const std::filesystem::path& executable,
+                          const std::filesystem::path& working_dir,
+                          const std::vector<std::string>& arguments, const RunOptions& options) {
   TempFile in;
   TempFile out;
   TempFile err;
-  in.write_all(input);
+  in.write_all(options.input);
+  const int streams[] = {in.fd(), out.fd(), err.fd()};
 
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a child of a threaded process are made.
@@ -109,9 +122,21 @@ ToolResult run_program_in(const std::filesystem::path& executable,
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0 || ::dup2(in.fd(), 0) < 0 || ::dup2(out.fd(), 1) < 0 ||
-        ::dup2(err.fd(), 2) < 0) {
-      ::_exit(kExecFailedStatus);
+    if (::chdir(dir.c_str()) != 0) ::_exit(kExecFailedStatus);
+    for (int fd = 0; fd < 3; ++fd) {
+      if (::dup2(streams[fd], fd) < 0) ::_exit(kExecFailedStatus);
+    }
+    for (const int fd : options.closed_streams) ::close(fd);
+    for (const ResourceLimit& limit : options.limits) {
+      const rlimit value{limit.value, limit.value};
+      if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
+    }
+    if (options.fixed_layout) {
+      const int persona = ::personality(0xFFFFFFFF);
+      if (persona == -1 ||
+          ::personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) {
+        ::_exit(kExecFailedStatus);
+      }
     }
     ::execv(program.c_str(), argv.data());
     ::_exit(kExecFailedStatus);
@@ -282,6 +307,11 @@ std::vector<std::string> ToolRunTest::file_names() const {
 ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
                             std::string_view input) const {
   return run_program_in(executable_, dir_, arguments, input);
+}
+
+ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
+                            const RunOptions& options) const {
+  return run_program_in(executable_, dir_, arguments, options);
 }
 
 }  // namespace tarnweld::support

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_run.h"
+
 namespace tarnweld::support {
 
 struct ToolResult {
@@ -42,6 +44,23 @@ struct ToolResult {
                                         const std::filesystem::path& working_dir,
                                         const std::vector<std::string>& arguments,
                                         std::string_view input = {});
+
+// How the program's process is set up, beyond its arguments.
+struct RunOptions {
+  std::string_view input = {};           // the standard input's bytes
+  std::vector<int> closed_streams = {};  // of the descriptors 0, 1, 2: left closed
+  std::vector<ResourceLimit> limits = {};
+  // The address space laid out alike in every run (no randomization), so
+  // that a run under a memory limit ends the same way each time.
+  bool fixed_layout = false;
+};
+
+// As above, with the process set up as `options` say. A closed standard
+// output or error gives nothing in `output` or `errors`.
+[[nodiscard]] ToolResult run_program_in(const std::filesystem::path& executable,
+                                        const std::filesystem::path& working_dir,
+                                        const std::vector<std::string>& arguments,
+                                        const RunOptions& options);
 
 // The bytes of a file; nothing when it does not exist.
 [[nodiscard]] std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
@@ -125,6 +144,8 @@ class ToolRunTest : public ::testing::Test {
   // Runs the program in the working directory.
   [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
                                std::string_view input = {}) const;
+  [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
+                               const RunOptions& options) const;
 
  private:
   std::filesystem::path executable_;
