@@ -105,7 +105,9 @@ struct OutputFile {
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
 // Creates `name`, or empties it when it exists, for writing. An existing file
-// whose name matches ignoring case is the one replaced (file_names.h). A file
+// whose name matches ignoring case is the one replaced (file_names.h); the
+// look-up and the creation hold the folder locked where the system can, so
+// that two runs on names that differ only in case find one file. A file
 // that is the scenery file itself (`scenery`) is refused with 75 before
 // anything of it is changed: the scenery file is only ever read. A file that
 // another run is writing is refused with 70 and left as it is.

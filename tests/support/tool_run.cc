@@ -1,6 +1,8 @@
 #include "support/tool_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/personality.h>
@@ -131,6 +133,11 @@ ToolResult run_program_in(const std::filesystem::path& executable,
       const rlimit value{limit.value, limit.value};
       if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
     }
+    if (options.user && (::setgroups(0, nullptr) != 0 || ::setgid(options.user->second) != 0 ||
+                         ::setuid(options.user->first) != 0)) {
+      ::_exit(kExecFailedStatus);
+    }
+    if (options.gate != nullptr) options.gate->hold();
     if (options.fixed_layout) {
       const int persona = ::personality(0xFFFFFFFF);
       if (persona == -1 ||
@@ -222,6 +229,47 @@ std::string FifoReader::finish() {
     thread_.join();
   }
   return bytes_;
+}
+
+StartGate::StartGate() {
+  if (::pipe2(held_, O_CLOEXEC) != 0 || ::pipe2(released_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe for a start gate");
+  }
+}
+
+StartGate::~StartGate() {
+  release();
+  for (const int fd : {held_[0], held_[1], released_[0]}) ::close(fd);
+}
+
+bool StartGate::wait_until_held(int runs) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
+  while (runs > 0) {
+    pollfd ready{held_[0], POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(kPollInterval.count())) == 1) {
+      char byte;
+      if (::read(held_[0], &byte, 1) == 1) --runs;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
+  return true;
+}
+
+void StartGate::release() {
+  if (released_[1] >= 0) ::close(released_[1]);
+  released_[1] = -1;
+}
+
+void StartGate::hold() const {
+  // The write end is closed here, so that the parent's close is the last
+  // and the read below ends for every run at once.
+  ::close(released_[1]);
+  const char byte = 1;
+  while (::write(held_[1], &byte, 1) < 0 && errno == EINTR) {
+  }
+  char ignored;
+  while (::read(released_[0], &ignored, 1) < 0 && errno == EINTR) {
+  }
 }
 
 HeldLock::HeldLock(const std::filesystem::path& file)

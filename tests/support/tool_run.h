@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/pty_run.h"
@@ -45,6 +46,31 @@ struct ToolResult {
                                         const std::vector<std::string>& arguments,
                                         std::string_view input = {});
 
+// Holds runs back at their start, before their programs begin, until it lets
+// them all go at once: for runs that are to meet each other.
+class StartGate {
+ public:
+  StartGate();
+  StartGate(const StartGate&) = delete;
+  StartGate& operator=(const StartGate&) = delete;
+  ~StartGate();
+
+  // Waits until `runs` runs are held; false when they have not come within
+  // the time a run may take.
+  [[nodiscard]] bool wait_until_held(int runs);
+  // Lets every held run go. The gate is open from then on.
+  void release();
+
+  // In a run's child, between its fork and its program: says it is held,
+  // then waits until released. Makes only calls a child of a threaded
+  // process may make.
+  void hold() const;
+
+ private:
+  int held_[2];      // a byte from each run held
+  int released_[2];  // its end of file lets them go
+};
+
 // How the program's process is set up, beyond its arguments.
 struct RunOptions {
   std::string_view input = {};           // the standard input's bytes
@@ -53,6 +79,10 @@ struct RunOptions {
   // The address space laid out alike in every run (no randomization), so
   // that a run under a memory limit ends the same way each time.
   bool fixed_layout = false;
+  const StartGate* gate = nullptr;  // the program starts when the gate lets it go
+  // The user and group the program runs as (for a run by root as another
+  // user); unset, the test's own.
+  std::optional<std::pair<uid_t, gid_t>> user = std::nullopt;
 };
 
 // As above, with the process set up as `options` say. A closed standard
