@@ -8,4 +8,8 @@ namespace tarnweld {
 // run-time error number of the refusal that left one closed.
 [[nodiscard]] int native_open_standard_streams();
 
+// Calls `touch` (which touches the stack below it); false when the stack
+// could not grow that far, which the system reports as a signal.
+[[nodiscard]] bool native_touch_stack(void (*touch)());
+
 }  // namespace tarnweld

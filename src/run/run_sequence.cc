@@ -1,11 +1,13 @@
 #include "run/run_sequence.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
 #include "errors/run_error.h"
 #include "output/listing_file.h"
 #include "output/planner_file.h"
+#include "platform/process.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
 #include "run/scenery_file.h"
@@ -72,8 +74,10 @@ void run_steps(std::string_view tail, Console& console, OutputChannel& screen, R
 }
 
 // Shows the report at once: closing the files may take long or not end
-// (an output that no one reads).
+// (an output that no one reads). It has the reserve's memory, so that a
+// failure for want of memory, or one when memory is short, is reported.
 void show_report(OutputChannel& screen, const RunError& error) {
+  give_back_reserve();
   write_line(screen, failure_report(error));  // the report ends with its line end
   flush(*screen.file);
 }
@@ -133,6 +137,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
 }
 
 int run_program(std::string_view command_tail, Console& console) {
+  begin_run();
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;
@@ -145,7 +150,14 @@ int run_program(std::string_view command_tail, Console& console) {
       show_report(screen, error);
       status = error.number;
     }
+  } catch (const std::bad_alloc&) {
+    // An allocation anywhere in the run: reported at this one place.
+    const RunError error{kOutOfMemory, site_location(Site::current())};
+    show_report(screen, error);
+    status = error.number;
   }
+  // The end of the run, whatever it was, has the reserve's memory.
+  give_back_reserve();
   status = close_files(files, screen, status);
   flush(console.out);
   if (status != 0 && console.input_is_terminal && console.output_is_terminal) {

@@ -120,6 +120,10 @@ ToolResult run_program_in(const std::filesystem::path& executable,
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment_with(options.environment);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -140,12 +144,10 @@ ToolResult run_program_in(const std::filesystem::path& executable,
     if (options.gate != nullptr) options.gate->hold();
     if (options.fixed_layout) {
       const int persona = ::personality(0xFFFFFFFF);
-      if (persona == -1 ||
-          ::personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) {
-        ::_exit(kExecFailedStatus);
-      }
+      if (persona != -1)
+        (void)::personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(kExecFailedStatus);
   }
   ToolResult result;

@@ -76,8 +76,10 @@ struct RunOptions {
   std::string_view input = {};           // the standard input's bytes
   std::vector<int> closed_streams = {};  // of the descriptors 0, 1, 2: left closed
   std::vector<ResourceLimit> limits = {};
+  std::vector<EnvironmentVariable> environment = {};  // set over the inherited
   // The address space laid out alike in every run (no randomization), so
-  // that a run under a memory limit ends the same way each time.
+  // that a run under a memory limit ends the same way each time, where the
+  // system lets the layout be fixed.
   bool fixed_layout = false;
   const StartGate* gate = nullptr;  // the program starts when the gate lets it go
   // The user and group the program runs as (for a run by root as another
