@@ -55,6 +55,21 @@ class FileErrorTest : public ToolRunTest {
     exit_status = run.exit_status();
     return run.redirected_output();
   }
+
+  // What a run with no limit writes from `scenery`, kept as KSEA.sc1; its
+  // outputs are removed again.
+  struct FullOutputs {
+    std::string listing;
+    std::string planner;
+  };
+  [[nodiscard]] FullOutputs full_outputs(const std::string& scenery) {
+    keep_file("KSEA.sc1", scenery);
+    EXPECT_EQ(run({"KSEA"}).exit_status, 0);
+    FullOutputs full{file_bytes("KSEA.nav"), file_bytes("KSEA.FPD")};
+    fs::remove(path("KSEA.nav"));
+    fs::remove(path("KSEA.FPD"));
+    return full;
+  }
 };
 
 // Expects `output` to be `before` followed by `count` reports of `message`.
@@ -232,13 +247,7 @@ TEST_F(FileErrorTest, DiskFullKeepsEverythingWrittenBeforeTheLimit) {
     SCOPED_TRACE(c.name);
     clear_dir();
     const std::string scenery = scenery_bytes({.title = "FULL DISK", .section = c.section});
-    keep_file("KSEA.sc1", scenery);
-    const ToolResult full = run({"KSEA"});
-    ASSERT_EQ(full.exit_status, 0);
-    const std::string full_listing = file_bytes("KSEA.nav");
-    const std::string full_planner = file_bytes("KSEA.FPD");
-    fs::remove(path("KSEA.nav"));
-    fs::remove(path("KSEA.FPD"));
+    const auto [full_listing, full_planner] = full_outputs(scenery);
     rlim_t limit = c.limit;
     if (limit == 0) {
       limit = (full_listing.size() + full_planner.size()) / 2;
@@ -262,14 +271,8 @@ TEST_F(FileErrorTest, DiskFullDuringTheWalkKeepsTheLinesBefore) {
   constexpr std::size_t kHeadingLines = 12;
   const std::string scenery =
       scenery_bytes({.title = "FULL DISK", .section = ndb_records(kRecords)});
-  keep_file("KSEA.sc1", scenery);
-  const ToolResult full = run({"KSEA"});
-  ASSERT_EQ(full.exit_status, 0);
-  const std::string full_listing = file_bytes("KSEA.nav");
-  const std::string full_planner = file_bytes("KSEA.FPD");
+  const auto [full_listing, full_planner] = full_outputs(scenery);
   ASSERT_GT(full_planner.size(), kLimit);
-  fs::remove(path("KSEA.nav"));
-  fs::remove(path("KSEA.FPD"));
 
   int exit_status = -1;
   const std::string output = run_limited(RLIMIT_FSIZE, kLimit, exit_status);
@@ -308,16 +311,10 @@ TEST_F(FileErrorTest, ListingGoesToTheSystemTheMomentItsBufferIsFull) {
   SceneryFile file{.title = "FULL BUFFER", .section = section};
   file.trailer.assign(10'000 - kHeaderSize - section.size(), '\0');
   const std::string scenery = scenery_bytes(file);
-  keep_file("KSEA.sc1", scenery);
-  const ToolResult full = run({"KSEA"});
-  ASSERT_EQ(full.exit_status, 0);
-  const std::string full_listing = file_bytes("KSEA.nav");
-  const std::string full_planner = file_bytes("KSEA.FPD");
+  const auto [full_listing, full_planner] = full_outputs(scenery);
   ASSERT_EQ(full_listing.substr(kBufferSize - 2, 2), "\r\n") << "a line ends at 16,384 bytes";
   ASSERT_EQ(crlf_lines(full_listing.substr(kBufferSize)).size(), 1u) << "one line follows it";
   ASSERT_EQ(full_planner.size(), 600u);
-  fs::remove(path("KSEA.nav"));
-  fs::remove(path("KSEA.FPD"));
 
   int exit_status = -1;
   const std::string output = run_limited(RLIMIT_FSIZE, kBufferSize, exit_status);
@@ -336,13 +333,8 @@ TEST_F(FileErrorTest, RefusedBytesAreNotHandedOverAgainAtTheClose) {
   std::string section = ndb_records(1);
   for (int i = 0; i < 300; ++i) section += marker_record({.range = 5});
   const std::string scenery = scenery_bytes({.title = "FULL DISK", .section = section});
-  keep_file("KSEA.sc1", scenery);
-  const ToolResult full = run({"KSEA"});
-  ASSERT_EQ(full.exit_status, 0);
-  const std::string full_listing = file_bytes("KSEA.nav");
+  const std::string full_listing = full_outputs(scenery).listing;
   ASSERT_GT(full_listing.size(), 16'384u) << "the buffer is handed over during the walk";
-  fs::remove(path("KSEA.nav"));
-  fs::remove(path("KSEA.FPD"));
 
   int exit_status = -1;
   const std::string output = run_limited(RLIMIT_FSIZE, kLimit, exit_status);
