@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -218,12 +219,16 @@ TEST_F(MemoryLimitTest, StackTooSmallForTheRunIsAStartUpFailure) {
   // file is opened; the first that can is the first at which the run
   // completes. Above main's frame lie the arguments, the environment and
   // what the system and the loader put there.
-  std::size_t above_main = 64 * kKiB;
+  rlim_t environment = 0;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    above_main += std::string_view(*variable).size() + 1;
+    environment += std::string_view(*variable).size() + 1;
   }
+  const rlim_t above_main = 64 * kKiB + environment;
+  // The system starts no program whose arguments and environment take more
+  // than a quarter of its stack.
+  const rlim_t lowest = std::max(32 * kKiB, (4 * environment / kStep + 1) * kStep);
   std::optional<rlim_t> first_completing;
-  for (rlim_t limit = 32 * kKiB; limit <= kRunStackDepth + above_main; limit += kStep) {
+  for (rlim_t limit = lowest; limit <= kRunStackDepth + above_main; limit += kStep) {
     const std::optional<End> end = run_limited(RLIMIT_STACK, limit, {});
     ASSERT_TRUE(end.has_value());
     if (*end == End::kCompleted) {
