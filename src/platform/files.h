@@ -1,5 +1,6 @@
 // src/platform: the one place that knows the operating system. It holds the
-// file service, the console and the command line; what differs by system
+// file service, the console, the command line and the process's start (its
+// standard streams, its stack and its memory); what differs by system
 // lives in files named for it (`*_posix.cc`, `*_windows.cc`) behind headers
 // shared by both. It includes only src/errors: it knows nothing of sceneries,
 // listings or number rendering.
