@@ -16,6 +16,7 @@
 
 #include "platform/console.h"
 #include "platform/native_console.h"
+#include "platform/process.h"
 
 // The console on POSIX systems: a terminal through termios, characters in
 // the user's locale.
@@ -249,7 +250,10 @@ Console open_console() {
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   // The user's character set, for the characters typed and the glyphs shown.
-  std::setlocale(LC_CTYPE, "");
+  // A locale the system does not have leaves the C locale; one it cannot
+  // load for want of memory is a failure.
+  errno = 0;
+  if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM) raise_out_of_memory();
   Console console;
   console.input = STDIN_FILENO;
   console.output = STDOUT_FILENO;
@@ -433,6 +437,7 @@ std::string native_glyphs(std::string_view bytes) {
   if (std::strcmp(codeset, "UTF-8") == 0) return cp437_glyphs(bytes);
   const iconv_t conversion = ::iconv_open(codeset, "UTF-8");
   const bool can_convert = conversion != reinterpret_cast<iconv_t>(-1);
+  if (!can_convert && errno == ENOMEM) raise_out_of_memory();
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -1,10 +1,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
 
 #include "platform/file_names.h"
+#include "platform/process.h"
 
 namespace tarnweld {
 namespace {
@@ -15,8 +17,11 @@ bool exists(const std::string& path) {
 }
 
 // The first entry of `directory`, in byte order, equal to `name` but for case.
+// A folder that cannot be read has none; one that cannot be read for want
+// of memory is a failure, not a folder without the name.
 std::optional<std::string> matching_entry(const std::string& directory, std::string_view name) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr && errno == ENOMEM) raise_out_of_memory();
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir)) {

@@ -1,5 +1,6 @@
 // src/platform: the one place that knows the operating system. It holds the
-// file service, the console and the command line; what differs by system
+// file service, the console, the command line and the process's start (its
+// standard streams, its stack and its memory); what differs by system
 // lives in files named for it (`*_posix.cc`, `*_windows.cc`) behind headers
 // shared by both. It includes only src/errors: it knows nothing of sceneries,
 // listings or number rendering.
@@ -106,7 +107,9 @@ struct OutputFile {
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
 // Creates `name`, or empties it when it exists, for writing. An existing file
-// whose name matches ignoring case is the one replaced (file_names.h). A file
+// whose name matches ignoring case is the one replaced (file_names.h); the
+// look-up and the creation hold the folder locked where the system can, so
+// that two runs on names that differ only in case find one file. A file
 // that is the scenery file itself (`scenery`) is refused with 75 before
 // anything of it is changed: the scenery file is only ever read. A file that
 // another run is writing is refused with 70 and left as it is, and so is a

@@ -127,6 +127,54 @@ int open_scenery(const std::string& path, const Site& where) {
   return fd;
 }
 
+// The folder a name is in: all before its last slash, "/" for a name in
+// the root, "." for a name without a slash.
+std::string folder_of(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// An exclusive lock on a folder while it lives, waited for. Two runs on
+// names that differ only in case look for an existing file of either name
+// and create one when there is none: under the lock, the second run's
+// look-up finds the file the first created, and the lock each holds on its
+// outputs orders them from there. Where the folder cannot be opened for
+// reading, or its file system keeps no locks on folders (flock refused),
+// there is no lock, and the look-up and the creation go on without it.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : folder_(open_retrying(folder, O_RDONLY | O_DIRECTORY)) {
+    if (folder_.native == kNoHandle) return;
+    int locked;
+    do {
+      locked = ::flock(descriptor(folder_.native), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) folder_ = FileHandle();
+  }
+
+  // Gives the lock up before the lock's owner goes.
+  void release() { folder_ = FileHandle(); }
+
+ private:
+  FileHandle folder_;  // closing it gives the lock up
+};
+
+// Opens an output for writing, creating it when it is missing, without
+// waiting while the folder is locked. Two refusals are tried again once the
+// lock is given up: a FIFO that has no reader yet (ENXIO), which is then
+// waited for (the FIFO exists, so there is no creation left to guard), and
+// no free descriptor (EMFILE, ENFILE), where the lock's own may be the one
+// the output needs: a run at its limit of descriptors opens its outputs as
+// it would without the lock. The descriptor may have O_NONBLOCK set.
+int open_for_writing(const std::string& path, FolderLock& lock) {
+  const int fd = open_retrying(path, O_WRONLY | O_CREAT | O_NONBLOCK);
+  if (fd >= 0 || (errno != ENXIO && errno != EMFILE && errno != ENFILE)) return fd;
+  lock.release();
+  return open_retrying(path, O_WRONLY | O_CREAT);
+}
+
 // An output is opened without emptying it, and emptied only once it is
 // known to be the run's own: not the scenery file under another name (which
 // is only ever read), and not a file that another run holds. Each run holds
@@ -136,11 +184,16 @@ int open_scenery(const std::string& path, const Site& where) {
 // the null device) is written as a stream and shared by every writer, so it
 // is neither locked nor emptied. A file system that keeps no locks cannot
 // tell of another run; its files are used as they always were.
-int open_output(const std::string& path, FileRole role, const KeptOff& kept_off,
+int open_output(const std::string& path, FileRole role, const KeptOff& kept_off, FolderLock& lock,
                 const Site& where) {
-  const int fd = open_retrying(path, O_WRONLY | O_CREAT);
+  const int fd = open_for_writing(path, lock);
   if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
   FileHandle owner(fd);  // closes it on the way up
+  // Writes wait as usual, on a FIFO for its reader.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    raise_file_error(FileOp::kOpen, role, errno, where);
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, role, errno, where);
   if (kept_off.scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
@@ -170,9 +223,10 @@ int open_output(const std::string& path, FileRole role, const KeptOff& kept_off,
 NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
-  const std::string found = find_case_insensitive(name);
-  if (role == FileRole::kScenery) return open_scenery(found, where);
-  return open_output(found, role, kept_off, where);
+  if (role == FileRole::kScenery) return open_scenery(find_case_insensitive(name), where);
+  // The folder itself is found as the name's look-up finds it.
+  FolderLock lock(find_case_insensitive(folder_of(name)));
+  return open_output(find_case_insensitive(name), role, kept_off, lock, where);
 }
 
 FileIdentity native_identity(NativeHandle handle) {

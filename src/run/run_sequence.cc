@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include <array>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "output/listing_file.h"
 #include "output/map_file.h"
 #include "output/planner_file.h"
+#include "platform/process.h"
 #include "run/command_tail.h"
 #include "run/prompt.h"
 #include "run/scenery_file.h"
@@ -113,8 +115,13 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
 }
 
 // Shows the report at once: closing the files may take long or not end
-// (an output that no one reads).
+// (an output that no one reads). It has the reserve's memory, so that a
+// failure for want of memory, or one when memory is short, is reported.
+// A failed allocation, anywhere in the run: reported at this one place.
+RunError out_of_memory() { return RunError{kOutOfMemory, site_location(Site::current())}; }
+
 void show_report(OutputChannel& screen, const RunError& error) {
+  give_back_reserve();
   write_line(screen, failure_report(error));  // the report ends with its line end
   flush(*screen.file);
 }
@@ -126,6 +133,11 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
     try {
       close();
     } catch (const RunError& error) {
+      show_report(screen, error);
+      if (status == 0) status = error.number;
+    } catch (const std::bad_alloc&) {
+      // The map is built at its close, and may not find the memory.
+      const RunError error = out_of_memory();
       show_report(screen, error);
       if (status == 0) status = error.number;
     }
@@ -188,6 +200,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
 }
 
 int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
+  begin_run();
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;
@@ -200,7 +213,13 @@ int run_program(std::string_view command_tail, Console& console, const ExtraOutp
       show_report(screen, error);
       status = error.number;
     }
+  } catch (const std::bad_alloc&) {
+    const RunError error = out_of_memory();
+    show_report(screen, error);
+    status = error.number;
   }
+  // The end of the run, whatever it was, has the reserve's memory.
+  give_back_reserve();
   status = close_files(files, screen, status);
   flush(console.out);
   if (status != 0 && shows_closing_prompt(console)) closing_prompt(console);

@@ -25,11 +25,12 @@
 //     planner file is closed.
 //
 // A failure anywhere ends the run with its report on the screen, shown at
-// once; the files are still closed in that order, everything written before
-// the failure flushed, and the map written whole with the records before
-// the failing one. The exit status is 0 after a normal or an early end,
-// and the error number after a failure (the number of the first, when
-// closing fails again).
+// once (an allocation that fails is error 7, "Out of memory"); the files
+// are still closed in that order, everything written before the failure
+// flushed, and the map written whole with the records before the failing
+// one. The exit status is 0 after a normal or an early end, and the error
+// number after a failure (the number of the first, when closing fails
+// again).
 #pragma once
 
 #include <string_view>

@@ -55,6 +55,21 @@ class FileErrorTest : public ToolRunTest {
     exit_status = run.exit_status();
     return run.redirected_output();
   }
+
+  // What a run with no limit writes from `scenery`, kept as KSEA.sc1; its
+  // outputs are removed again.
+  struct FullOutputs {
+    std::string listing;
+    std::string planner;
+  };
+  [[nodiscard]] FullOutputs full_outputs(const std::string& scenery) {
+    keep_file("KSEA.sc1", scenery);
+    EXPECT_EQ(run({"KSEA"}).exit_status, 0);
+    FullOutputs full{file_bytes("KSEA.nav"), file_bytes("KSEA.FPD")};
+    fs::remove(path("KSEA.nav"));
+    fs::remove(path("KSEA.FPD"));
+    return full;
+  }
 };
 
 // Expects `output` to be `before` followed by `count` reports of `message`.
@@ -232,13 +247,7 @@ TEST_F(FileErrorTest, DiskFullKeepsEverythingWrittenBeforeTheLimit) {
     SCOPED_TRACE(c.name);
     clear_dir();
     const std::string scenery = scenery_bytes({.title = "FULL DISK", .section = c.section});
-    keep_file("KSEA.sc1", scenery);
-    const ToolResult full = run({"KSEA"});
-    ASSERT_EQ(full.exit_status, 0);
-    const std::string full_listing = file_bytes("KSEA.nav");
-    const std::string full_planner = file_bytes("KSEA.FPD");
-    fs::remove(path("KSEA.nav"));
-    fs::remove(path("KSEA.FPD"));
+    const auto [full_listing, full_planner] = full_outputs(scenery);
     rlim_t limit = c.limit;
     if (limit == 0) {
       limit = (full_listing.size() + full_planner.size()) / 2;
@@ -262,14 +271,8 @@ TEST_F(FileErrorTest, DiskFullDuringTheWalkKeepsTheLinesBefore) {
   constexpr std::size_t kHeadingLines = 12;
   const std::string scenery =
       scenery_bytes({.title = "FULL DISK", .section = ndb_records(kRecords)});
-  keep_file("KSEA.sc1", scenery);
-  const ToolResult full = run({"KSEA"});
-  ASSERT_EQ(full.exit_status, 0);
-  const std::string full_listing = file_bytes("KSEA.nav");
-  const std::string full_planner = file_bytes("KSEA.FPD");
+  const auto [full_listing, full_planner] = full_outputs(scenery);
   ASSERT_GT(full_planner.size(), kLimit);
-  fs::remove(path("KSEA.nav"));
-  fs::remove(path("KSEA.FPD"));
 
   int exit_status = -1;
   const std::string output = run_limited(RLIMIT_FSIZE, kLimit, exit_status);
@@ -288,6 +291,85 @@ TEST_F(FileErrorTest, DiskFullDuringTheWalkKeepsTheLinesBefore) {
   // The planner records of these lines went beyond the limit.
   EXPECT_GT(record_lines * kPlannerRecordSize, kLimit);
   EXPECT_LT(record_lines, static_cast<std::size_t>(kRecords));
+}
+
+TEST_F(FileErrorTest, ListingGoesToTheSystemTheMomentItsBufferIsFull) {
+  // An NDB, two marker lines and 204 ILS lines fill the listing to a line
+  // end at exactly 16,384 bytes (a heading of 487 bytes for a 5-digit file
+  // size, 3 short lines of 63 and 204 long ones of 77); a second NDB's line
+  // and planner record follow. The full buffer goes to the system with its
+  // last line, at the limit exactly, so the second NDB's line waits in the
+  // buffer while its planner record is written: only the close fails. Were
+  // the buffer handed over one line later, that write would fail and end
+  // the walk before the second planner record.
+  constexpr std::size_t kBufferSize = 16'384;
+  std::string section = ndb_records(1);
+  section += marker_record({.range = 5});
+  section += marker_record({.range = 6});
+  for (int i = 0; i < 204; ++i) section += ils_record({.range = 10});
+  section += ndb_records(1);
+  SceneryFile file{.title = "FULL BUFFER", .section = section};
+  file.trailer.assign(10'000 - kHeaderSize - section.size(), '\0');
+  const std::string scenery = scenery_bytes(file);
+  const auto [full_listing, full_planner] = full_outputs(scenery);
+  ASSERT_EQ(full_listing.substr(kBufferSize - 2, 2), "\r\n") << "a line ends at 16,384 bytes";
+  ASSERT_EQ(crlf_lines(full_listing.substr(kBufferSize)).size(), 1u) << "one line follows it";
+  ASSERT_EQ(full_planner.size(), 600u);
+
+  int exit_status = -1;
+  const std::string output = run_limited(RLIMIT_FSIZE, kBufferSize, exit_status);
+
+  EXPECT_EQ(exit_status, 61);
+  EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner) << "both planner records stay";
+  EXPECT_EQ(file_bytes("KSEA.nav"), full_listing.substr(0, kBufferSize));
+  expect_reports(output, screen_lines(scenery, "FULL BUFFER"), 1, "Disk full");
+}
+
+TEST_F(FileErrorTest, RefusedBytesAreNotHandedOverAgainAtTheClose) {
+  // 300 marker lines outgrow the listing's buffer during the walk; the
+  // file-size limit takes part of the buffer and refuses the rest, which is
+  // dropped: the close has nothing left to hand over and no second failure.
+  constexpr rlim_t kLimit = 10'000;
+  std::string section = ndb_records(1);
+  for (int i = 0; i < 300; ++i) section += marker_record({.range = 5});
+  const std::string scenery = scenery_bytes({.title = "FULL DISK", .section = section});
+  const std::string full_listing = full_outputs(scenery).listing;
+  ASSERT_GT(full_listing.size(), 16'384u) << "the buffer is handed over during the walk";
+
+  int exit_status = -1;
+  const std::string output = run_limited(RLIMIT_FSIZE, kLimit, exit_status);
+
+  EXPECT_EQ(exit_status, 61);
+  expect_reports(output, screen_lines(scenery, "FULL DISK"), 1, "Disk full");
+  EXPECT_EQ(file_bytes("KSEA.nav"), full_listing.substr(0, kLimit));
+  EXPECT_EQ(file_bytes("KSEA.FPD").size(), 300u);
+}
+
+TEST_F(FileErrorTest, FailureAtTheCloseKeepsTheExitStatusOfTheFirst) {
+  // A record cut short ends the walk with error 5; the listing, still in its
+  // buffer, is then refused at its close by the file-size limit: both are
+  // reported, in that order, and the exit status stays the first's.
+  constexpr rlim_t kLimit = 1'000;
+  std::string section;
+  for (int i = 0; i < 20; ++i) section += marker_record({.range = 5});
+  section += marker_record({.range = 5}).substr(0, 10);
+  const std::string scenery = scenery_bytes({.title = "CUT SHORT", .section = section});
+  keep_file("KSEA.sc1", scenery);
+
+  int exit_status = -1;
+  const std::string output = run_limited(RLIMIT_FSIZE, kLimit, exit_status);
+
+  EXPECT_EQ(exit_status, 5);
+  const std::string screen = screen_lines(scenery, "CUT SHORT");
+  ASSERT_EQ(output.size(),
+            screen.size() + report_size("Illegal function call") + report_size("Disk full"));
+  EXPECT_EQ(output.substr(0, screen.size()), screen);
+  EXPECT_TRUE(IsFailureReport(output.substr(screen.size(), report_size("Illegal function call")),
+                              "Illegal function call"));
+  EXPECT_TRUE(IsFailureReport(output.substr(screen.size() + report_size("Illegal function call")),
+                              "Disk full"));
+  EXPECT_EQ(file_bytes("KSEA.nav").size(), kLimit);
+  EXPECT_EQ(file_bytes("KSEA.FPD"), "");
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // (two runs on the same scenery at once, their names differing in case), and
 // the scenery file itself under an output's name. Each is refused at its
 // opening, before anything of it is changed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,8 +15,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "errors/line_end.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -180,6 +184,94 @@ TEST_F(OutputsInUseTest, SecondRunAtOnceIsRefusedAndTheFirstEndsWhole) {
   EXPECT_EQ(first.output, screen_);
   EXPECT_EQ(listing, full_listing_);
   EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_) << "the first run's records only";
+}
+
+TEST_F(OutputsInUseTest, RunsAtOnceOnNamesInOtherCaseShareOneFilePerOutput) {
+  // In a large folder the look-up of a name in another case reads many
+  // entries: time enough for a second run to look up its own name before
+  // the first has created its file. The scenery's name is neither run's,
+  // so that both look it up too and meet at the outputs.
+  constexpr int kFillers = 30'000;
+  constexpr int kPairs = 30;
+  for (int i = 0; i < kFillers; ++i) {
+    const std::string name = "filler-" + std::to_string(i);
+    const int fd = ::open(path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ::close(fd);
+  }
+  keep_file("Ksea.sc1", kScenery);
+  const std::string planners[] = {"KSEA.FPD", "ksea.FPD"};
+  const std::string listings[] = {"KSEA.nav", "ksea.nav"};
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    StartGate gate;
+    ToolResult upper;
+    ToolResult lower;
+    std::thread upper_run([&] { upper = run({"KSEA"}, RunOptions{.gate = &gate}); });
+    std::thread lower_run([&] { lower = run({}, RunOptions{.input = "ksea\n", .gate = &gate}); });
+    EXPECT_TRUE(gate.wait_until_held(2));
+    gate.release();
+    upper_run.join();
+    lower_run.join();
+
+    const std::pair statuses{upper.exit_status, lower.exit_status};
+    EXPECT_TRUE(statuses == std::pair(0, 70) || statuses == std::pair(70, 0) ||
+                statuses == std::pair(0, 0))
+        << upper.exit_status << " and " << lower.exit_status;
+    for (const ToolResult* refused : {&upper, &lower}) {
+      if (refused->exit_status == 70) {
+        EXPECT_TRUE(refused->output.ends_with(kLineEnd)) << refused->output;
+        EXPECT_NE(refused->output.find("\r\nPermission denied in line"), std::string::npos);
+      }
+    }
+    int planner_files = 0;
+    int listing_files = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (has_file(planners[i])) {
+        ++planner_files;
+        EXPECT_EQ(file_bytes(planners[i]).size(), full_planner_.size());
+      }
+      if (has_file(listings[i])) ++listing_files;
+      fs::remove(path(planners[i]));
+      fs::remove(path(listings[i]));
+    }
+    EXPECT_EQ(planner_files, 1);
+    EXPECT_EQ(listing_files, 1);
+  }
+}
+
+TEST_F(OutputsInUseTest, FolderThatCannotBeReadIsWrittenWithoutItsLock) {
+  // A folder that may be written and searched but not read: it cannot be
+  // opened to be locked, nor its names looked up in another case. The run
+  // goes on without the lock, with its names as formed. Root reads every
+  // folder, so as root the run is made as another user, who owns it.
+  constexpr uid_t kNobody = 65534;
+  const fs::path folder = path("unread");
+  fs::create_directory(folder);
+  write_file(folder / "KSEA.sc1", kScenery);
+  RunOptions options;
+  if (::geteuid() == 0) {
+    options.user = std::pair(kNobody, static_cast<gid_t>(kNobody));
+    // The way there searched by everyone, the folder and the scenery its.
+    for (fs::path up = dir(); up != dir().parent_path().parent_path(); up = up.parent_path()) {
+      fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+    }
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown((folder / "KSEA.sc1").c_str(), kNobody, kNobody), 0);
+  }
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+
+  const ToolResult result = run({"unread/ksea"}, options);
+  fs::permissions(folder, fs::perms::owner_all);
+
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}));
+  EXPECT_EQ(file_bytes("unread/KSEA.FPD").size(), full_planner_.size());
 }
 
 }  // namespace

@@ -54,20 +54,6 @@ int millis_left(Clock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// The program's environment: the inherited one with `variables` set over it.
-std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>& variables) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    const std::string_view name = text.substr(0, text.find('='));
-    const bool replaced = std::any_of(variables.begin(), variables.end(),
-                                      [&](const EnvironmentVariable& v) { return v.name == name; });
-    if (!replaced) entries.emplace_back(text);
-  }
-  for (const EnvironmentVariable& v : variables) entries.push_back(v.name + "=" + v.value);
-  return entries;
-}
-
 // The job of a parent that acts as its shell, for the parent's handler of
 // bring_to_foreground's signal.
 volatile pid_t shells_job = -1;
@@ -120,6 +106,19 @@ std::string proc_text(pid_t pid, const char* file) {
 }
 
 }  // namespace
+
+std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>& variables) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(variables.begin(), variables.end(),
+                                      [&](const EnvironmentVariable& v) { return v.name == name; });
+    if (!replaced) entries.emplace_back(text);
+  }
+  for (const EnvironmentVariable& v : variables) entries.push_back(v.name + "=" + v.value);
+  return entries;
+}
 
 std::string through_terminal(std::string_view text) {
   std::string out;

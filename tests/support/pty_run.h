@@ -53,6 +53,11 @@ struct EnvironmentVariable {
   std::string value;
 };
 
+// The inherited environment, its entries "name=value", with `variables`
+// set over it.
+[[nodiscard]] std::vector<std::string> environment_with(
+    const std::vector<EnvironmentVariable>& variables);
+
 struct PtyOptions {
   PtyStreams streams = PtyStreams::kBoth;
   std::string input = {};  // the redirected standard input, for kOutputOnly

@@ -1,8 +1,12 @@
 #include "support/tool_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/personality.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +34,12 @@ constexpr int kExecFailedStatus = 127;
 // An unnamed temporary file, removed when closed.
 class TempFile {
  public:
+  // Closed at the program's start: the program gets the copies made as its
+  // standard streams and no other descriptor, as from a shell.
   TempFile() : file_(std::tmpfile()) {
-    if (file_ == nullptr) throw std::runtime_error("no temporary file");
+    if (file_ == nullptr || ::fcntl(fileno(file_), F_SETFD, FD_CLOEXEC) != 0) {
+      throw std::runtime_error("no temporary file");
+    }
   }
   ~TempFile() { std::fclose(file_); }
   TempFile(const TempFile&) = delete;
@@ -91,10 +99,17 @@ bool is_upper_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 ToolResult run_program_in(const std::filesystem::path& executable,
                           const std::filesystem::path& working_dir,
                           const std::vector<std::string>& arguments, std::string_view input) {
+  return run_program_in(executable, working_dir, arguments, RunOptions{.input = input});
+}
+
+ToolResult run_program_in(const std::filesystem::path& executable,
+                          const std::filesystem::path& working_dir,
+                          const std::vector<std::string>& arguments, const RunOptions& options) {
   TempFile in;
   TempFile out;
   TempFile err;
-  in.write_all(input);
+  in.write_all(options.input);
+  const int streams[] = {in.fd(), out.fd(), err.fd()};
 
   // Everything the child needs is made before the fork: after it, only
   // calls that are safe in a child of a threaded process are made.
@@ -105,15 +120,34 @@ ToolResult run_program_in(const std::filesystem::path& executable,
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment_with(options.environment);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0 || ::dup2(in.fd(), 0) < 0 || ::dup2(out.fd(), 1) < 0 ||
-        ::dup2(err.fd(), 2) < 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(kExecFailedStatus);
+    for (int fd = 0; fd < 3; ++fd) {
+      if (::dup2(streams[fd], fd) < 0) ::_exit(kExecFailedStatus);
+    }
+    for (const int fd : options.closed_streams) ::close(fd);
+    for (const ResourceLimit& limit : options.limits) {
+      const rlimit value{limit.value, limit.value};
+      if (::setrlimit(limit.resource, &value) != 0) ::_exit(kExecFailedStatus);
+    }
+    if (options.user && (::setgroups(0, nullptr) != 0 || ::setgid(options.user->second) != 0 ||
+                         ::setuid(options.user->first) != 0)) {
       ::_exit(kExecFailedStatus);
     }
-    ::execv(program.c_str(), argv.data());
+    if (options.gate != nullptr) options.gate->hold();
+    if (options.fixed_layout) {
+      const int persona = ::personality(0xFFFFFFFF);
+      if (persona != -1)
+        (void)::personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE);
+    }
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(kExecFailedStatus);
   }
   ToolResult result;
@@ -208,6 +242,47 @@ std::string FifoReader::finish() {
   return bytes_;
 }
 
+StartGate::StartGate() {
+  if (::pipe2(held_, O_CLOEXEC) != 0 || ::pipe2(released_, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe for a start gate");
+  }
+}
+
+StartGate::~StartGate() {
+  release();
+  for (const int fd : {held_[0], held_[1], released_[0]}) ::close(fd);
+}
+
+bool StartGate::wait_until_held(int runs) {
+  const auto deadline = std::chrono::steady_clock::now() + kRunTimeLimit;
+  while (runs > 0) {
+    pollfd ready{held_[0], POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(kPollInterval.count())) == 1) {
+      char byte;
+      if (::read(held_[0], &byte, 1) == 1) --runs;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
+  return true;
+}
+
+void StartGate::release() {
+  if (released_[1] >= 0) ::close(released_[1]);
+  released_[1] = -1;
+}
+
+void StartGate::hold() const {
+  // The write end is closed here, so that the parent's close is the last
+  // and the read below ends for every run at once.
+  ::close(released_[1]);
+  const char byte = 1;
+  while (::write(held_[1], &byte, 1) < 0 && errno == EINTR) {
+  }
+  char ignored;
+  while (::read(released_[0], &ignored, 1) < 0 && errno == EINTR) {
+  }
+}
+
 HeldLock::HeldLock(const std::filesystem::path& file)
     : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
   locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
@@ -291,6 +366,11 @@ std::vector<std::string> ToolRunTest::file_names() const {
 ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
                             std::string_view input) const {
   return run_program_in(executable_, dir_, arguments, input);
+}
+
+ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
+                            const RunOptions& options) const {
+  return run_program_in(executable_, dir_, arguments, options);
 }
 
 }  // namespace tarnweld::support

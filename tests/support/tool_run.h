@@ -23,7 +23,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "support/pty_run.h"
 
 namespace tarnweld::support {
 
@@ -42,6 +45,54 @@ struct ToolResult {
                                         const std::filesystem::path& working_dir,
                                         const std::vector<std::string>& arguments,
                                         std::string_view input = {});
+
+// Holds runs back at their start, before their programs begin, until it lets
+// them all go at once: for runs that are to meet each other.
+class StartGate {
+ public:
+  StartGate();
+  StartGate(const StartGate&) = delete;
+  StartGate& operator=(const StartGate&) = delete;
+  ~StartGate();
+
+  // Waits until `runs` runs are held; false when they have not come within
+  // the time a run may take.
+  [[nodiscard]] bool wait_until_held(int runs);
+  // Lets every held run go. The gate is open from then on.
+  void release();
+
+  // In a run's child, between its fork and its program: says it is held,
+  // then waits until released. Makes only calls a child of a threaded
+  // process may make.
+  void hold() const;
+
+ private:
+  int held_[2];      // a byte from each run held
+  int released_[2];  // its end of file lets them go
+};
+
+// How the program's process is set up, beyond its arguments.
+struct RunOptions {
+  std::string_view input = {};           // the standard input's bytes
+  std::vector<int> closed_streams = {};  // of the descriptors 0, 1, 2: left closed
+  std::vector<ResourceLimit> limits = {};
+  std::vector<EnvironmentVariable> environment = {};  // set over the inherited
+  // The address space laid out alike in every run (no randomization), so
+  // that a run under a memory limit ends the same way each time, where the
+  // system lets the layout be fixed.
+  bool fixed_layout = false;
+  const StartGate* gate = nullptr;  // the program starts when the gate lets it go
+  // The user and group the program runs as (for a run by root as another
+  // user); unset, the test's own.
+  std::optional<std::pair<uid_t, gid_t>> user = std::nullopt;
+};
+
+// As above, with the process set up as `options` say. A closed standard
+// output or error gives nothing in `output` or `errors`.
+[[nodiscard]] ToolResult run_program_in(const std::filesystem::path& executable,
+                                        const std::filesystem::path& working_dir,
+                                        const std::vector<std::string>& arguments,
+                                        const RunOptions& options);
 
 // The bytes of a file; nothing when it does not exist.
 [[nodiscard]] std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
@@ -129,6 +180,8 @@ class ToolRunTest : public ::testing::Test {
   // Runs the program in the working directory.
   [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
                                std::string_view input = {}) const;
+  [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
+                               const RunOptions& options) const;
 
  private:
   std::filesystem::path executable_;
