@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "run/run_sequence.h"
+#include "support/key_bursts.h"
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/terminal_screen.h"
@@ -249,10 +250,7 @@ TEST_F(TerminalTest, LineEditorEditsTheReply) {
 
     const std::unique_ptr<PtyRun> run = start({});
     await_prompt(*run);
-    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
-      run->send(c.bursts[i]);
-    }
+    send_bursts(*run, c.bursts);
     ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
     EXPECT_EQ(run->exit_status(), 0);
@@ -742,10 +740,7 @@ TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
 
     const std::unique_ptr<PtyRun> run = start({});
     await_prompt(*run);
-    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
-      run->send(c.bursts[i]);
-    }
+    send_bursts(*run, c.bursts);
     ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
     EXPECT_EQ(run->exit_status(), 0);
@@ -792,10 +787,7 @@ TEST_F(TerminalTest, CharactersAndColumnsFollowTheLocale) {
 
     const std::unique_ptr<PtyRun> run = start({}, in_locale(c.locale));
     await_prompt(*run);
-    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
-      run->send(c.bursts[i]);
-    }
+    send_bursts(*run, c.bursts);
     ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
     EXPECT_EQ(run->exit_status(), 0);
@@ -866,10 +858,7 @@ TEST_F(TerminalTest, ScreenShowsTheReplyTaken) {
 
     const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale, {.columns = c.columns}));
     await_prompt(*run);
-    for (const std::string& burst : c.bursts) {
-      run->send(burst);
-      std::this_thread::sleep_for(milliseconds(100));
-    }
+    send_bursts(*run, c.bursts);
     ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
     const TerminalScreen screen = render_screen(run->output(), "utf-8", c.columns);
     ASSERT_GE(screen.lines.size(), c.lines.size());
@@ -893,10 +882,7 @@ TEST_F(TerminalTest, ScreenShowsTheReplyTakenOnTmux) {
     TmuxRun run(TARNWELD_EXECUTABLE, dir(), {.columns = c.columns, .locale = kUtf8Locale});
     ASSERT_TRUE(run.wait_for_screen_text(kPrompt.substr(0, 20)));
     ASSERT_TRUE(run.wait_for_raw_mode());
-    for (const std::string& burst : c.bursts) {
-      run.send(burst);
-      std::this_thread::sleep_for(milliseconds(100));
-    }
+    send_bursts(run, c.bursts);
     std::vector<std::string> shown;
     EXPECT_TRUE(run.wait_for_lines(c.lines, shown, milliseconds(2000)))
         << ::testing::PrintToString(shown);
@@ -974,10 +960,7 @@ TEST_F(TerminalTest, NonBlockingTerminalWaitsForKeys) {
     } else {
       ASSERT_TRUE(run->wait_for_redirected_output(kPrompt));
     }
-    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(milliseconds(100));
-      run->send(c.bursts[i]);
-    }
+    send_bursts(*run, c.bursts);
     ASSERT_TRUE(run->wait_for_exit()) << run->output();
 
     EXPECT_EQ(run->exit_status(), 0) << run->output();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/key_bursts.h"
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
@@ -175,10 +176,7 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
 
     const std::unique_ptr<PtyRun> run = start({});
     await_prompt(*run);
-    for (std::size_t i = 0; i < c.bursts.size(); ++i) {
-      if (i > 0) std::this_thread::sleep_for(milliseconds(300));
-      run->send(c.bursts[i]);
-    }
+    send_bursts(*run, c.bursts, milliseconds(300));  // Wine's console takes longer
     ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
 
     EXPECT_EQ(run->exit_status(), 0);
