@@ -1,8 +1,3 @@
-// src/errors: the bottom of the house. It holds the failure type
-// (`RunError`, `Site`), the error numbers and their messages, the failure
-// report's text and the line end; every other folder may include it, and it
-// includes nothing of ours, so any layer can raise without reaching up.
-//
 // Run-time errors: the one way a failure ends the run.
 //
 // An operation that fails calls `raise_error` with the error's number; the

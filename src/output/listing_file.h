@@ -1,9 +1,3 @@
-// src/output: what the run writes. It holds the output channel (the screen
-// and the listing, the 80-column rule, its column kept inside), the listing
-// writer and the planner record, built in a 300-byte array and handed to the
-// file service whole. It may include src/scenery, src/text, src/platform and
-// src/errors, never src/run.
-//
 // The listing file <name>.nav: a heading block of 12 lines, then one line
 // for every navaid record, in section order. Every line ends with CR LF;
 // nothing follows the last line's end.

@@ -1,8 +1,3 @@
-// src/run: the top of the house. It holds the run sequence, which opens the
-// scenery file, reads its header's and its section's bytes and owns every
-// file from its opening to its close, the command tail, the prompt and
-// `main`. It may include every other folder; none includes it.
-//
 // The run: from the base name to the closed files, and the exit status.
 //
 //  1. The base name is word 1 of the command tail, or the prompt's reply.

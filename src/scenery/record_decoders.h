@@ -1,9 +1,3 @@
-// src/scenery: what the scenery file's bytes mean. It holds the header from
-// its 73 bytes, the section's bounds, the field and record decoders with
-// their layout tables, and `NavaidEntry`: pure functions of bytes. It
-// includes only src/text and src/errors: it opens no file (the run reads the
-// bytes and hands them over) and writes nothing.
-//
 // The decoders of the navaid records. Each takes the section, the position p
 // (from 1) of the record's first byte, and fills the entry's fields for its
 // kind. A record shorter than the fields it reads ends the run with error 5
