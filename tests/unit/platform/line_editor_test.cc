@@ -24,7 +24,7 @@ CharacterScan scan_utf8(std::string_view bytes) {
   if ((lead >= 0x80 && lead < 0xC0) || lead >= 0xF8) return {CharacterScan::kInvalid, 1};
   if (bytes.size() < length) return {CharacterScan::kIncomplete, 0};
   if (bytes.size() > length) return {CharacterScan::kInvalid, 1};
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  auto code = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
   for (std::size_t i = 1; i < length; ++i) {
     code = code << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3F);
   }
