@@ -68,12 +68,12 @@ struct HardwareRow {
 };
 constexpr std::array kHardwareTable{
     HardwareRow{ERROR_WRITE_PROTECT, kPermissionDenied},
-    HardwareRow{ERROR_BAD_UNIT, 68},    // "Device unavailable"
-    HardwareRow{ERROR_NOT_READY, 71},   // "Disk not ready"
-    HardwareRow{ERROR_WRONG_DISK, 72},  // "Disk-media error"
-    HardwareRow{ERROR_NOT_DOS_DISK, 72},
-    HardwareRow{ERROR_WRITE_FAULT, 25},   // "Device fault"
-    HardwareRow{ERROR_OUT_OF_PAPER, 27},  // "Out of paper"
+    HardwareRow{ERROR_BAD_UNIT, kDeviceUnavailable},  // a unit the driver does not have
+    HardwareRow{ERROR_NOT_READY, kDiskNotReady},
+    HardwareRow{ERROR_WRONG_DISK, kDiskMediaError},  // media the drive cannot read
+    HardwareRow{ERROR_NOT_DOS_DISK, kDiskMediaError},
+    HardwareRow{ERROR_WRITE_FAULT, kDeviceFault},
+    HardwareRow{ERROR_OUT_OF_PAPER, kOutOfPaper},
     HardwareRow{ERROR_READ_FAULT, kDeviceIoError},
     HardwareRow{ERROR_GEN_FAILURE, kDeviceIoError},
     HardwareRow{ERROR_CRC, kDeviceIoError},
