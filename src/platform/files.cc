@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -21,14 +22,40 @@ int write_all(NativeHandle target, std::string_view bytes) {
   return 0;
 }
 
+bool row_applies(RowRules rows, OpenRule rule) {
+  switch (rows) {
+    case RowRules::kAll:
+      return true;
+    case RowRules::kWriting:
+      return rule != OpenRule::kReadCreating;
+    case RowRules::kWriteEmptying:
+      return rule == OpenRule::kWriteEmptying;
+  }
+  return false;
+}
+
+int file_error_number(FileOp op, OpenRule rule, int err) {
+  if (const std::optional<int> number = native_error_number(op, rule, err)) return *number;
+  // Any other refusal: 75, "Path/File access error", except that an opening
+  // by kWriteEmptying gives 67, "Too many files".
+  return op == FileOp::kOpen && rule == OpenRule::kWriteEmptying ? kTooManyFiles
+                                                                 : kPathFileAccessError;
+}
+
+// No row for a read, a write or a close depends on the rule: any rule gives
+// the same number.
+int transfer_error_number(FileOp op, int err) {
+  return file_error_number(op, OpenRule::kWriteEmptying, err);
+}
+
 namespace {
 
 // The run-time error for a write to the file refused with `err`; on the
 // standard output nothing: there is nowhere left to report it.
 void raise_if_refused(const OutputFile& file, int err) {
-  if (err == 0 || file.role == FileRole::kConsole) return;
+  if (err == 0 || file.console) return;
   if (file.character_device) raise_error(kDeviceIoError);
-  raise_error(file_error_number(FileOp::kWrite, file.role, err));
+  raise_error(transfer_error_number(FileOp::kWrite, err));
 }
 
 // Hands the file's buffer to `target` and empties it. On a refusal the bytes
@@ -68,12 +95,11 @@ bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {
   return false;
 }
 
-OutputFile create_output_file(const std::string& name, FileRole role, const FileIdentity& scenery,
+OutputFile create_output_file(const std::string& name, OpenRule rule, const FileIdentity& scenery,
                               std::span<const FileIdentity> earlier_outputs, Site where) {
   OutputFile file;
-  file.handle = FileHandle(native_open(name, role, {scenery, earlier_outputs}, where));
+  file.handle = FileHandle(native_open(name, rule, {scenery, earlier_outputs}, where));
   file.target = file.handle.native;
-  file.role = role;
   file.character_device = native_is_character_device(file.target);
   file.identity = native_identity(file.target);
   file.buffer.reserve(kOutputBufferSize);
@@ -83,7 +109,7 @@ OutputFile create_output_file(const std::string& name, FileRole role, const File
 OutputFile standard_output() {
   OutputFile file;
   file.target = native_standard_output();
-  file.role = FileRole::kConsole;
+  file.console = true;
   return file;
 }
 
@@ -111,7 +137,7 @@ void write_through(OutputFile& file, std::string_view bytes) {
 
 void close_output(OutputFile& file) {
   if (file.target == kNoHandle) return;
-  if (file.role == FileRole::kConsole) {
+  if (file.console) {
     flush(file);
     return;
   }
@@ -122,7 +148,7 @@ void close_output(OutputFile& file) {
   write_out(file, target);
   closing.native = kNoHandle;
   if (const int err = native_close(target); err != 0) {
-    raise_error(file_error_number(FileOp::kClose, file.role, err));
+    raise_error(transfer_error_number(FileOp::kClose, err));
   }
 }
 

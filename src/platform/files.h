@@ -6,14 +6,15 @@
 // listings or number rendering.
 //
 // The file service: the one place that knows how files are reached. The
-// buffering is the same everywhere (files.cc); opening, reading, writing and
-// closing are the system's (files_posix.cc, files_windows.cc).
+// buffering and the numbering of refusals no system's table holds are the
+// same everywhere (files.cc); opening, reading, writing, closing and the
+// tables of refusals are the system's (files_posix.cc, files_windows.cc).
 //
-// The run uses three files: the scenery file (read at byte offsets, never
-// written, created empty when missing), the planner file and the listing file
-// (created, or replaced when present, and written strictly forwards). Every
-// refusal of the operating system becomes a run-time error whose number
-// `file_error_number` gives; nothing here reports or recovers.
+// A file is opened by one of three rules (`OpenRule`), which the caller
+// picks: the rule says how the file is opened, and it is how the numbers of
+// an opening's refusals are told apart. Every refusal of the operating
+// system becomes a run-time error whose number `file_error_number` gives;
+// nothing here reports or recovers.
 #pragma once
 
 #include <cstddef>
@@ -26,16 +27,38 @@
 
 namespace tarnweld {
 
-// Which file an operation is for: the numbers of some refusals depend on it.
-enum class FileRole { kScenery, kPlanner, kListing, kConsole };
+// How a file is opened. The caller names which of its files each rule is
+// for; the numbers of an opening's refusals follow from the rule alone.
+enum class OpenRule {
+  // Read only, created empty when missing, never waiting: a file read at
+  // byte offsets and never written.
+  kReadCreating,
+  // A file of fixed records, read and written, created when missing. Its
+  // refusals are numbered as a read-write opening's: as kReadCreating's,
+  // except that a write-protected disk refuses it (70). The system is asked
+  // for writing alone, and the file is emptied as by kWriteEmptying: a run
+  // writes such a file whole and never needs the right to read it.
+  kReadWriteCreating,
+  // A text written forwards, created when missing, emptied when present.
+  // Any refusal of its opening other than a missing path, a refused access
+  // or a file that cannot be created gives 67, "Too many files".
+  kWriteEmptying,
+};
 
 // The operation that was refused.
 enum class FileOp { kOpen, kRead, kWrite, kClose };
 
 // The run-time error number for an operating-system error `err` (an errno
-// value on POSIX, a GetLastError value on Windows) raised by `op` on a file of
-// `role`. Example: ENOSPC while writing the listing gives 61, "Disk full".
-[[nodiscard]] int file_error_number(FileOp op, FileRole role, int err);
+// value on POSIX, a GetLastError value on Windows) raised by `op` on a file
+// opened by `rule`. Only an opening's number depends on the rule. Examples:
+// EMFILE opening by kWriteEmptying gives 67, "Too many files", and by
+// kReadWriteCreating 75; ENOSPC while writing gives 61, "Disk full".
+[[nodiscard]] int file_error_number(FileOp op, OpenRule rule, int err);
+
+// The run-time error number for `err` raised by a read, a write or a close
+// (`op`, not kOpen): file_error_number's for any rule, and so also the
+// number for a file the run did not open (the standard output).
+[[nodiscard]] int transfer_error_number(FileOp op, int err);
 
 // A file as the system knows it: a POSIX descriptor or a Windows HANDLE.
 using NativeHandle = std::intptr_t;
@@ -74,8 +97,8 @@ struct InputFile {
   FileIdentity identity;
 };
 
-// Opens `name` for reading, creating it empty when it does not exist. The file
-// is never written, so no write right is asked for: a read-only file is read
+// Opens `name` by kReadCreating: for reading, creating it empty when it does
+// not exist. The file is never written, so no write right is asked for: a read-only file is read
 // as any other. Names are found ignoring case (file_names.h). The opening
 // never waits: a file that cannot be read at byte offsets (a FIFO, a socket)
 // is refused with 75.
@@ -97,7 +120,9 @@ void close_input(InputFile& file);
 struct OutputFile {
   FileHandle handle;
   NativeHandle target = kNoHandle;  // handle.native, or the standard output
-  FileRole role = FileRole::kListing;
+  // The standard output: its refusals are not reported, and it is not
+  // closed with the output.
+  bool console = false;
   bool character_device = false;  // its transfers fail as a device's: 57
   FileIdentity identity;          // which file it is
   std::string buffer;
@@ -106,7 +131,8 @@ struct OutputFile {
 // The size at which buffered bytes are handed to the system.
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
-// Creates `name`, or empties it when it exists, for writing. An existing file
+// Opens `name` by `rule`, kReadWriteCreating or kWriteEmptying: creates it,
+// or empties it when it exists, for writing. An existing file
 // whose name matches ignoring case is the one replaced (file_names.h); the
 // look-up and the creation hold the folder locked where the system can, so
 // that two runs on names that differ only in case find one file. A file
@@ -117,7 +143,7 @@ inline constexpr std::size_t kOutputBufferSize = 16384;
 // this one, under another name: a run never empties its own output. A FIFO
 // or a device is a stream that every writer shares, and is never refused as
 // an earlier output.
-[[nodiscard]] OutputFile create_output_file(const std::string& name, FileRole role,
+[[nodiscard]] OutputFile create_output_file(const std::string& name, OpenRule rule,
                                             const FileIdentity& scenery,
                                             std::span<const FileIdentity> earlier_outputs = {},
                                             Site where = Site::current());

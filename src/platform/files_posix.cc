@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #include "errors/run_error.h"
 #include "platform/file_names.h"
@@ -20,19 +21,16 @@ namespace {
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
 
 // One row of the refusal table: an errno value and the run-time error it
-// becomes for an operation. A role-specific row comes before the general one
-// for the same errno and wins.
+// becomes for an operation on a file opened by one of `rules`. A row for
+// fewer rules comes before the general one for the same errno and wins.
+// Refusals not in the table are numbered by file_error_number.
 struct ErrnoRow {
   FileOp op;
   int err;
   int number;
-  bool listing_only = false;
-  bool outputs_only = false;
+  RowRules rules = RowRules::kAll;
 };
 
-// Refusals not in the table give 75, "Path/File access error", except that
-// the listing's open gives 67, "Too many files", for any refusal other than a
-// missing path, a refused access or a file that cannot be created.
 constexpr std::array kErrnoTable{
     // Opening.
     ErrnoRow{FileOp::kOpen, ENOENT, kPathNotFound},   // a directory is missing
@@ -41,15 +39,15 @@ constexpr std::array kErrnoTable{
     ErrnoRow{FileOp::kOpen, EACCES, kPathFileAccessError},
     ErrnoRow{FileOp::kOpen, EPERM, kPathFileAccessError},
     ErrnoRow{FileOp::kOpen, ETXTBSY, kPermissionDenied},  // in use: sharing
-    ErrnoRow{FileOp::kOpen, EROFS, kPermissionDenied, false, true},
+    ErrnoRow{FileOp::kOpen, EROFS, kPermissionDenied, RowRules::kWriting},
     ErrnoRow{FileOp::kOpen, EROFS, kPathFileAccessError},  // cannot create
     ErrnoRow{FileOp::kOpen, ENOSPC, kTooManyFiles},        // no room for the entry
     ErrnoRow{FileOp::kOpen, EDQUOT, kTooManyFiles},
     ErrnoRow{FileOp::kOpen, ENAMETOOLONG, kBadFileName},
     ErrnoRow{FileOp::kOpen, EILSEQ, kBadFileName},
     ErrnoRow{FileOp::kOpen, EINVAL, kBadFileName},
-    ErrnoRow{FileOp::kOpen, EMFILE, kTooManyFiles, true},
-    ErrnoRow{FileOp::kOpen, ENFILE, kTooManyFiles, true},
+    ErrnoRow{FileOp::kOpen, EMFILE, kTooManyFiles, RowRules::kWriteEmptying},
+    ErrnoRow{FileOp::kOpen, ENFILE, kTooManyFiles, RowRules::kWriteEmptying},
     ErrnoRow{FileOp::kOpen, ENOMEM, kOutOfMemory},
     ErrnoRow{FileOp::kOpen, EIO, kDeviceIoError},
     // Reading.
@@ -65,26 +63,23 @@ constexpr std::array kErrnoTable{
     ErrnoRow{FileOp::kClose, EIO, kDeviceIoError},
 };
 
-bool is_output(FileRole role) { return role == FileRole::kPlanner || role == FileRole::kListing; }
+[[noreturn]] void raise_open_error(OpenRule rule, int err, const Site& where) {
+  raise_error(file_error_number(FileOp::kOpen, rule, err), where);
+}
 
-[[noreturn]] void raise_file_error(FileOp op, FileRole role, int err,
-                                   Site where = Site::current()) {
-  raise_error(file_error_number(op, role, err), where);
+[[noreturn]] void raise_transfer_error(FileOp op, int err, Site where = Site::current()) {
+  raise_error(transfer_error_number(op, err), where);
 }
 
 int descriptor(NativeHandle handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-int file_error_number(FileOp op, FileRole role, int err) {
+std::optional<int> native_error_number(FileOp op, OpenRule rule, int err) {
   for (const ErrnoRow& row : kErrnoTable) {
-    if (row.op != op || row.err != err) continue;
-    if (row.listing_only && role != FileRole::kListing) continue;
-    if (row.outputs_only && !is_output(role)) continue;
-    return row.number;
+    if (row.op == op && row.err == err && row_applies(row.rules, rule)) return row.number;
   }
-  if (op == FileOp::kOpen && role == FileRole::kListing) return kTooManyFiles;
-  return kPathFileAccessError;
+  return std::nullopt;
 }
 
 namespace {
@@ -112,15 +107,15 @@ int open_retrying(const std::string& path, int flags) {
 // none of its transfers waits either: it fails at once, as a device does.
 int open_scenery(const std::string& path, const Site& where) {
   const int fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
-  if (fd < 0) raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+  if (fd < 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   struct stat info {};
-  if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+  if (::fstat(fd, &info) != 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) raise_error(kPathFileAccessError, where);
   if (S_ISREG(info.st_mode)) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      raise_file_error(FileOp::kOpen, FileRole::kScenery, errno, where);
+      raise_open_error(OpenRule::kReadCreating, errno, where);
     }
   }
   owner.native = kNoHandle;
@@ -184,18 +179,18 @@ int open_for_writing(const std::string& path, FolderLock& lock) {
 // the null device) is written as a stream and shared by every writer, so it
 // is neither locked nor emptied. A file system that keeps no locks cannot
 // tell of another run; its files are used as they always were.
-int open_output(const std::string& path, FileRole role, const KeptOff& kept_off, FolderLock& lock,
+int open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off, FolderLock& lock,
                 const Site& where) {
   const int fd = open_for_writing(path, lock);
-  if (fd < 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  if (fd < 0) raise_open_error(rule, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   // Writes wait as usual, on a FIFO for its reader.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    raise_file_error(FileOp::kOpen, role, errno, where);
+    raise_open_error(rule, errno, where);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) raise_file_error(FileOp::kOpen, role, errno, where);
+  if (::fstat(fd, &info) != 0) raise_open_error(rule, errno, where);
   if (kept_off.scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
   if (S_ISREG(info.st_mode)) {
     // The run's own earlier output under another name: refused as in use,
@@ -212,7 +207,7 @@ int open_output(const std::string& path, FileRole role, const KeptOff& kept_off,
     do {
       emptied = ::ftruncate(fd, 0);
     } while (emptied != 0 && errno == EINTR);
-    if (emptied != 0) raise_file_error(FileOp::kOpen, role, errno, where);
+    if (emptied != 0) raise_open_error(rule, errno, where);
   }
   owner.native = kNoHandle;
   return fd;
@@ -220,13 +215,13 @@ int open_output(const std::string& path, FileRole role, const KeptOff& kept_off,
 
 }  // namespace
 
-NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& kept_off,
+NativeHandle native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
-  if (role == FileRole::kScenery) return open_scenery(find_case_insensitive(name), where);
+  if (rule == OpenRule::kReadCreating) return open_scenery(find_case_insensitive(name), where);
   // The folder itself is found as the name's look-up finds it.
   FolderLock lock(find_case_insensitive(folder_of(name)));
-  return open_output(find_case_insensitive(name), role, kept_off, lock, where);
+  return open_output(find_case_insensitive(name), rule, kept_off, lock, where);
 }
 
 FileIdentity native_identity(NativeHandle handle) {
@@ -258,12 +253,12 @@ NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
   InputFile file;
-  file.handle = FileHandle(native_open(name, FileRole::kScenery, KeptOff{}, where));
+  file.handle = FileHandle(native_open(name, OpenRule::kReadCreating, KeptOff{}, where));
   struct stat info {};
   if (::fstat(descriptor(file.handle.native), &info) != 0) {
-    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+    raise_transfer_error(FileOp::kRead, errno);
   }
-  if (S_ISDIR(info.st_mode)) raise_file_error(FileOp::kOpen, FileRole::kScenery, EISDIR, where);
+  if (S_ISDIR(info.st_mode)) raise_open_error(OpenRule::kReadCreating, EISDIR, where);
   file.character_device = S_ISCHR(info.st_mode);
   file.identity = identity_of(info);
   return file;
@@ -272,7 +267,7 @@ InputFile open_scenery_file(const std::string& name, Site where) {
 std::uint64_t file_length(const InputFile& file) {
   struct stat info {};
   if (::fstat(descriptor(file.handle.native), &info) != 0) {
-    raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+    raise_transfer_error(FileOp::kRead, errno);
   }
   return static_cast<std::uint64_t>(info.st_size);
 }
@@ -285,7 +280,7 @@ void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t
     if (got < 0) {
       if (errno == EINTR) continue;
       if (file.character_device) raise_error(kDeviceIoError);
-      raise_file_error(FileOp::kRead, FileRole::kScenery, errno);
+      raise_transfer_error(FileOp::kRead, errno);
     }
     if (got == 0) break;  // the end of the file
     done += static_cast<std::size_t>(got);

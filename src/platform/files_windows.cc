@@ -25,19 +25,17 @@ namespace tarnweld {
 namespace {
 
 // One row of the refusal table: a GetLastError value and the run-time error
-// it becomes for an operation; a role-specific row comes before the general
-// one for the same error and wins.
+// it becomes for an operation on a file opened by one of `rules`; a row for
+// fewer rules comes before the general one for the same error and wins.
+// Hardware errors give their own numbers for every operation; refusals in
+// neither table are numbered by file_error_number.
 struct ErrorRow {
   FileOp op;
   DWORD err;
   int number;
-  bool listing_only = false;
+  RowRules rules = RowRules::kAll;
 };
 
-// Refusals not in the table give 75, "Path/File access error", except that
-// the listing's open gives 67, "Too many files", for any refusal other than a
-// missing path, a refused access or a file that cannot be created. Hardware
-// errors give their own numbers for every operation.
 constexpr std::array kErrorTable{
     ErrorRow{FileOp::kOpen, ERROR_PATH_NOT_FOUND, kPathNotFound},
     ErrorRow{FileOp::kOpen, ERROR_INVALID_DRIVE, kPathNotFound},
@@ -48,7 +46,7 @@ constexpr std::array kErrorTable{
     ErrorRow{FileOp::kOpen, ERROR_INVALID_NAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_BAD_PATHNAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_FILENAME_EXCED_RANGE, kBadFileName},
-    ErrorRow{FileOp::kOpen, ERROR_TOO_MANY_OPEN_FILES, kTooManyFiles, true},
+    ErrorRow{FileOp::kOpen, ERROR_TOO_MANY_OPEN_FILES, kTooManyFiles, RowRules::kWriteEmptying},
     ErrorRow{FileOp::kOpen, ERROR_NOT_ENOUGH_MEMORY, kOutOfMemory},
     ErrorRow{FileOp::kOpen, ERROR_OUTOFMEMORY, kOutOfMemory},
     ErrorRow{FileOp::kRead, ERROR_SHARING_VIOLATION, kPermissionDenied},
@@ -68,12 +66,12 @@ struct HardwareRow {
 };
 constexpr std::array kHardwareTable{
     HardwareRow{ERROR_WRITE_PROTECT, kPermissionDenied},
-    HardwareRow{ERROR_BAD_UNIT, 68},    // "Device unavailable"
-    HardwareRow{ERROR_NOT_READY, 71},   // "Disk not ready"
-    HardwareRow{ERROR_WRONG_DISK, 72},  // "Disk-media error"
-    HardwareRow{ERROR_NOT_DOS_DISK, 72},
-    HardwareRow{ERROR_WRITE_FAULT, 25},   // "Device fault"
-    HardwareRow{ERROR_OUT_OF_PAPER, 27},  // "Out of paper"
+    HardwareRow{ERROR_BAD_UNIT, kDeviceUnavailable},  // a unit the driver does not have
+    HardwareRow{ERROR_NOT_READY, kDiskNotReady},
+    HardwareRow{ERROR_WRONG_DISK, kDiskMediaError},  // media the drive cannot read
+    HardwareRow{ERROR_NOT_DOS_DISK, kDiskMediaError},
+    HardwareRow{ERROR_WRITE_FAULT, kDeviceFault},
+    HardwareRow{ERROR_OUT_OF_PAPER, kOutOfPaper},
     HardwareRow{ERROR_READ_FAULT, kDeviceIoError},
     HardwareRow{ERROR_GEN_FAILURE, kDeviceIoError},
     HardwareRow{ERROR_CRC, kDeviceIoError},
@@ -85,9 +83,12 @@ constexpr std::array kHardwareTable{
 HANDLE as_handle(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(handle); }
 
-[[noreturn]] void raise_file_error(FileOp op, FileRole role, DWORD err,
-                                   Site where = Site::current()) {
-  raise_error(file_error_number(op, role, static_cast<int>(err)), where);
+[[noreturn]] void raise_open_error(OpenRule rule, DWORD err, const Site& where) {
+  raise_error(file_error_number(FileOp::kOpen, rule, static_cast<int>(err)), where);
+}
+
+[[noreturn]] void raise_transfer_error(FileOp op, DWORD err, Site where = Site::current()) {
+  raise_error(transfer_error_number(op, static_cast<int>(err)), where);
 }
 
 bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -192,27 +193,24 @@ bool is_null_device(HANDLE handle) {
 
 }  // namespace
 
-int file_error_number(FileOp op, FileRole role, int err) {
+std::optional<int> native_error_number(FileOp op, OpenRule rule, int err) {
   const auto code = static_cast<DWORD>(err);
   for (const HardwareRow& row : kHardwareTable) {
     if (row.err == code) return row.number;
   }
   for (const ErrorRow& row : kErrorTable) {
-    if (row.op != op || row.err != code) continue;
-    if (row.listing_only && role != FileRole::kListing) continue;
-    return row.number;
+    if (row.op == op && row.err == code && row_applies(row.rules, rule)) return row.number;
   }
-  if (op == FileOp::kOpen && role == FileRole::kListing) return kTooManyFiles;
-  return kPathFileAccessError;
+  return std::nullopt;
 }
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& kept_off,
+NativeHandle native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
   raise_if_bad_windows_name(name, where);
-  const bool scenery = role == FileRole::kScenery;
+  const bool scenery = rule == OpenRule::kReadCreating;
   // The scenery file is only read; others may read it meanwhile, and may
   // read an output while it is written. Sharing reads alone, an output's
   // opening is refused (a sharing violation) while another program has the
@@ -226,7 +224,7 @@ NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& 
                     scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+    raise_open_error(rule, ::GetLastError(), where);
   }
   if (scenery) return as_native(handle);
   FileHandle output(as_native(handle));  // closed on the way out of a refusal
@@ -236,7 +234,7 @@ NativeHandle native_open(const std::string& name, FileRole role, const KeptOff& 
     // The run's own earlier output under another name (its sharing mode
     // refuses that already; this holds wherever sharing is not kept).
     if (is_one_of(identity, kept_off.earlier_outputs)) raise_error(kPermissionDenied, where);
-    if (!::SetEndOfFile(handle)) raise_file_error(FileOp::kOpen, role, ::GetLastError(), where);
+    if (!::SetEndOfFile(handle)) raise_open_error(rule, ::GetLastError(), where);
   }
   return std::exchange(output.native, kNoHandle);
 }
@@ -276,7 +274,7 @@ NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTP
 
 InputFile open_scenery_file(const std::string& name, Site where) {
   InputFile file;
-  file.handle = FileHandle(native_open(name, FileRole::kScenery, KeptOff{}, where));
+  file.handle = FileHandle(native_open(name, OpenRule::kReadCreating, KeptOff{}, where));
   file.character_device = native_is_character_device(file.handle.native);
   file.identity = native_identity(file.handle.native);
   return file;
@@ -286,7 +284,7 @@ std::uint64_t file_length(const InputFile& file) {
   if (file.character_device) return 0;  // a device has no length
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(as_handle(file.handle.native), &size)) {
-    raise_file_error(FileOp::kRead, FileRole::kScenery, ::GetLastError());
+    raise_transfer_error(FileOp::kRead, ::GetLastError());
   }
   return static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -312,7 +310,7 @@ void read_at(const InputFile& file, std::uint64_t offset, std::span<std::uint8_t
       const DWORD err = ::GetLastError();
       if (err == ERROR_HANDLE_EOF) break;  // the end of the file
       if (file.character_device) raise_error(kDeviceIoError);
-      raise_file_error(FileOp::kRead, FileRole::kScenery, err);
+      raise_transfer_error(FileOp::kRead, err);
     }
     if (got == 0) break;
     done += got;

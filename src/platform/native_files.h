@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,11 +28,26 @@ struct KeptOff {
 // Whether `file` is one of `files`.
 [[nodiscard]] bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files);
 
-// Opens `name` for the role: the scenery file for reading, created empty when
-// missing; an output for writing, created or emptied, unless it is one of
-// the files `kept_off` names. Raises on a refusal.
-[[nodiscard]] NativeHandle native_open(const std::string& name, FileRole role,
+// Opens `name` by `rule`: by kReadCreating for reading, created empty when
+// missing; by the other two for writing, created or emptied, unless it is
+// one of the files `kept_off` names. Raises on a refusal.
+[[nodiscard]] NativeHandle native_open(const std::string& name, OpenRule rule,
                                        const KeptOff& kept_off, const Site& where);
+
+// The opening rules a row of a system's table of refusals is for.
+enum class RowRules {
+  kAll,
+  kWriting,        // kReadWriteCreating and kWriteEmptying: the rules that write
+  kWriteEmptying,  // kWriteEmptying alone
+};
+
+// Whether a row for `rows` is one for `rule`.
+[[nodiscard]] bool row_applies(RowRules rows, OpenRule rule);
+
+// The number the system's table of refusals gives `err` raised by `op` on a
+// file opened by `rule`, or none when the table holds no row for it: then
+// file_error_number gives the number for any other refusal.
+[[nodiscard]] std::optional<int> native_error_number(FileOp op, OpenRule rule, int err);
 
 // Which file the open file is.
 [[nodiscard]] FileIdentity native_identity(NativeHandle handle);

@@ -35,7 +35,9 @@ int native_open_standard_streams() {
     do {
       opened = ::open("/dev/null", O_RDWR);
     } while (opened < 0 && errno == EINTR);
-    if (opened < 0) return file_error_number(FileOp::kOpen, FileRole::kConsole, errno);
+    // The null device is no output of the run: its refusals are numbered as
+    // the scenery file's opening's.
+    if (opened < 0) return file_error_number(FileOp::kOpen, OpenRule::kReadCreating, errno);
   }
   return 0;
 }

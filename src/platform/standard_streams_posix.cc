@@ -14,7 +14,7 @@ int write_standard_text(StandardStream stream, std::string_view text) {
   std::signal(SIGPIPE, SIG_IGN);
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   const int err = write_all(fd, text);
-  return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+  return err == 0 ? 0 : transfer_error_number(FileOp::kWrite, err);
 }
 
 std::string standard_name_text(StandardStream stream, std::string_view bytes) {

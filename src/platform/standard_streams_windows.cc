@@ -19,7 +19,7 @@ int write_standard_text(StandardStream stream, std::string_view text) {
   const HANDLE handle =
       ::GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   const int err = write_all(reinterpret_cast<NativeHandle>(handle), lines);
-  return err == 0 ? 0 : file_error_number(FileOp::kWrite, FileRole::kConsole, err);
+  return err == 0 ? 0 : transfer_error_number(FileOp::kWrite, err);
 }
 
 std::string standard_name_text(StandardStream stream, std::string_view bytes) {

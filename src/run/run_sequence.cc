@@ -49,11 +49,13 @@ struct RunFiles {
   std::size_t output_count = 0;
 };
 
-// Opens an output of the run into `file`: off the scenery file and off the
-// outputs opened before it. The table and the map fail as the listing does.
+// Opens an output of the run into `file` by `rule`: off the scenery file and
+// off the outputs opened before it. The planner file is one of fixed records,
+// opened by the read-write rule; the listing, the table and the map are texts
+// written forwards, and so fail as the listing does.
 void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_view base_name,
-                 std::string_view suffix, FileRole role) {
-  file = create_output_file(concat(base_name, suffix), role, files.scenery->identity,
+                 std::string_view suffix, OpenRule rule) {
+  file = create_output_file(concat(base_name, suffix), rule, files.scenery->identity,
                             std::span(files.outputs).first(files.output_count));
   files.outputs[files.output_count++] = file->identity;
 }
@@ -92,15 +94,15 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  open_output(files, files.planner, base_name, kPlannerSuffix, FileRole::kPlanner);
-  open_output(files, files.listing, base_name, kListingSuffix, FileRole::kListing);
+  open_output(files, files.planner, base_name, kPlannerSuffix, OpenRule::kReadWriteCreating);
+  open_output(files, files.listing, base_name, kListingSuffix, OpenRule::kWriteEmptying);
   EntrySinks sinks;
   if (extra.csv) {
-    open_output(files, files.csv, base_name, kCsvSuffix, FileRole::kListing);
+    open_output(files, files.csv, base_name, kCsvSuffix, OpenRule::kWriteEmptying);
     sinks.csv = &*files.csv;
   }
   if (extra.map) {
-    open_output(files, files.map, base_name, kMapSuffix, FileRole::kListing);
+    open_output(files, files.map, base_name, kMapSuffix, OpenRule::kWriteEmptying);
     files.map_content = PendingMap{scenery_name, header, {}};
     sinks.map = &files.map_content.navaids;
   }

@@ -1,7 +1,7 @@
 // The table and the map as files: kept off the scenery and off the run's
 // other outputs whatever names reach them, refused while another run
 // writes them, opened in their order after the listing, and a refused
-// write reported as the listing's is.
+// opening or write reported as the listing's is.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -220,6 +220,46 @@ TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
     EXPECT_TRUE(IsScreenThenReports(result.output, c.reports));
     EXPECT_EQ(file_bytes("KSEA.nav"), full_listing_);
     EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
+  }
+}
+
+TEST_F(ExtraOutputFilesTest, NoFreeFileHandleIsReportedAsTheListingsIs) {
+  // The program starts with the descriptors 0, 1 and 2; the scenery file,
+  // the planner file and the listing take the next three and stay open while
+  // the table and then the map are opened. Both are opened as the listing
+  // is: a refusal other than a missing path or a refused access gives 67.
+  constexpr rlim_t kForTheListing = 3 + 3;
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    int number;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"none left for the table", kForTheListing, 67, {"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}},
+      {"none left for the map",
+       kForTheListing + 1,
+       67,
+       {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1"}},
+      {"one for each file",
+       kForTheListing + 2,
+       0,
+       {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", kScenery);
+
+    PtyRun run(TARNWELD_EXECUTABLE, dir(), {"--csv", "--map", "KSEA"},
+               {.streams = PtyStreams::kInputOnly, .limits = {{RLIMIT_NOFILE, c.limit}}});
+    ASSERT_TRUE(run.wait_for_exit());
+
+    EXPECT_EQ(run.exit_status(), c.number);
+    if (c.number != 0) {
+      EXPECT_TRUE(IsScreenThenReports(run.redirected_output(), {"Too many files"}));
+    }
+    EXPECT_EQ(file_names(), c.names);
   }
 }
 

@@ -1,5 +1,5 @@
 // Which run-time error each refusal of the operating system becomes, by the
-// operation refused and the file it was for.
+// operation refused and the rule the file was opened by.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,10 +15,12 @@ namespace {
 struct RefusalCase {
   FileOp op;
   int err;
-  // The error for the scenery file, the planner file and the listing file.
-  int scenery;
-  int planner;
-  int listing;
+  // The error for a file opened by each rule: read and created when
+  // missing (the scenery file), read-write and created when missing (the
+  // planner file), written and created or emptied (the listing).
+  int read_creating;
+  int read_write_creating;
+  int write_emptying;
 };
 
 std::string describe(const RefusalCase& c) {
@@ -29,9 +31,16 @@ std::string describe(const RefusalCase& c) {
 
 void expect_numbers(const RefusalCase& c) {
   SCOPED_TRACE(describe(c));
-  EXPECT_EQ(file_error_number(c.op, FileRole::kScenery, c.err), c.scenery);
-  EXPECT_EQ(file_error_number(c.op, FileRole::kPlanner, c.err), c.planner);
-  EXPECT_EQ(file_error_number(c.op, FileRole::kListing, c.err), c.listing);
+  EXPECT_EQ(file_error_number(c.op, OpenRule::kReadCreating, c.err), c.read_creating);
+  EXPECT_EQ(file_error_number(c.op, OpenRule::kReadWriteCreating, c.err), c.read_write_creating);
+  EXPECT_EQ(file_error_number(c.op, OpenRule::kWriteEmptying, c.err), c.write_emptying);
+}
+
+// A transfer's number, the same for every rule, is also the one for a file
+// opened by none (the standard output).
+void expect_transfer_number(const RefusalCase& c) {
+  expect_numbers(c);
+  EXPECT_EQ(transfer_error_number(c.op, c.err), c.write_emptying) << describe(c);
 }
 
 TEST(FileErrorNumber, RefusedOpening) {
@@ -45,8 +54,8 @@ TEST(FileErrorNumber, RefusedOpening) {
       {FileOp::kOpen, EPERM, 75, 75, 75},
       // The file is in use: a sharing violation.
       {FileOp::kOpen, ETXTBSY, 70, 70, 70},
-      // A write-protected disk refuses the outputs; for the scenery file,
-      // which is only read, it means a missing file that cannot be created.
+      // A write-protected disk refuses the files opened for writing; for one
+      // opened for reading only, it means a missing file that cannot be created.
       {FileOp::kOpen, EROFS, 75, 70, 70},
       // No room in the directory for a new entry.
       {FileOp::kOpen, ENOSPC, 67, 67, 67},
@@ -55,8 +64,8 @@ TEST(FileErrorNumber, RefusedOpening) {
       {FileOp::kOpen, ENAMETOOLONG, 64, 64, 64},
       {FileOp::kOpen, EILSEQ, 64, 64, 64},
       {FileOp::kOpen, EINVAL, 64, 64, 64},
-      // No free file handle: "any other refusal", which the listing reports
-      // as too many files.
+      // No free file handle: "any other refusal", which the write-emptying
+      // rule (the listing's) reports as too many files.
       {FileOp::kOpen, EMFILE, 75, 75, 67},
       {FileOp::kOpen, ENFILE, 75, 75, 67},
       // No room for the file's buffer.
@@ -68,7 +77,7 @@ TEST(FileErrorNumber, RefusedOpening) {
 }
 
 TEST(FileErrorNumber, UnlistedRefusalOfAnOpening) {
-  // Any other refusal: 75, and for the listing 67.
+  // Any other refusal: 75, and by the write-emptying rule (the listing's) 67.
   for (const int err : {ELOOP, EBUSY, EAGAIN, EFAULT, EOVERFLOW, 0}) {
     expect_numbers({FileOp::kOpen, err, 75, 75, 67});
   }
@@ -89,19 +98,19 @@ TEST(FileErrorNumber, RefusedTransfer) {
       {FileOp::kWrite, EIO, 57, 57, 57},
       {FileOp::kClose, EIO, 57, 57, 57},
   };
-  for (const RefusalCase& c : cases) expect_numbers(c);
+  for (const RefusalCase& c : cases) expect_transfer_number(c);
 }
 
 TEST(FileErrorNumber, UnlistedRefusalOfATransfer) {
-  // Any other refusal of a read, write or close: 75, the listing's included.
+  // Any other refusal of a read, write or close: 75, whatever the rule.
   for (const FileOp op : {FileOp::kRead, FileOp::kWrite, FileOp::kClose}) {
     for (const int err : {EBADF, EAGAIN, EINVAL, EACCES, ENOENT, EMFILE, 0}) {
-      expect_numbers({op, err, 75, 75, 75});
+      expect_transfer_number({op, err, 75, 75, 75});
     }
   }
   // A full disk is a write's refusal, not a read's.
-  expect_numbers({FileOp::kRead, ENOSPC, 75, 75, 75});
-  expect_numbers({FileOp::kRead, EFBIG, 75, 75, 75});
+  expect_transfer_number({FileOp::kRead, ENOSPC, 75, 75, 75});
+  expect_transfer_number({FileOp::kRead, EFBIG, 75, 75, 75});
 }
 
 }  // namespace
