@@ -47,9 +47,9 @@ void run_floor(const std::string& base_name, std::size_t screen_bytes, std::size
   std::optional<InputFile> scenery;
   const NavaidSection section = read_navaid_section(scenery_name, read.header, scenery);
   OutputFile planner =
-      create_output_file(base_name + ".FPD", FileRole::kPlanner, scenery->identity);
+      create_output_file(base_name + ".FPD", OpenRule::kReadWriteCreating, scenery->identity);
   OutputFile listing =
-      create_output_file(base_name + ".nav", FileRole::kListing, scenery->identity);
+      create_output_file(base_name + ".nav", OpenRule::kWriteEmptying, scenery->identity);
   // The heading takes what the record lines, all of one length, leave.
   const std::size_t line_bytes = listing_bytes / (records + 1);
   const std::string line(line_bytes, ' ');
