@@ -1,10 +1,3 @@
-// src/platform: the one place that knows the operating system. It holds the
-// file service, the console, the command line and the process's start (its
-// standard streams, its stack and its memory); what differs by system
-// lives in files named for it (`*_posix.cc`, `*_windows.cc`) behind headers
-// shared by both. It includes only src/errors: it knows nothing of sceneries,
-// listings or number rendering.
-//
 // The file service: the one place that knows how files are reached. The
 // buffering and the numbering of refusals no system's table holds are the
 // same everywhere (files.cc); opening, reading, writing, closing and the
