@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "text/decimal_digits.h"
+#include "text/decimal_form.h"
 
 namespace tarnweld {
 namespace {

@@ -19,7 +19,6 @@
 // one that is; the value 0 is " 0". There is never a trailing blank.
 #pragma once
 
-#include "text/decimal_form.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
