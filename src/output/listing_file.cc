@@ -63,15 +63,19 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
 }
 
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
-  if (entry.uses_ils_line) {
-    write_filled(listing, kLongLineTemplate,
-                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                  entry.frequency_text, entry.course, entry.slope});
-  } else {
-    write_filled(listing, kShortLineTemplate,
-                 {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                  entry.frequency_text});
-  }
+  // The record lines' templates are known when the program is built, and so
+  // are their values' kinds: fill_known writes them with their fields'
+  // shapes built in.
+  write_line_in_place(listing, [&](std::string& buffer) {
+    if (entry.uses_ils_line) {
+      fill_known<kLongLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
+                                    entry.east, entry.range_nm, entry.frequency_text, entry.course,
+                                    entry.slope);
+    } else {
+      fill_known<kShortLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
+                                     entry.east, entry.range_nm, entry.frequency_text);
+    }
+  });
 }
 
 }  // namespace tarnweld

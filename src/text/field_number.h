@@ -1,0 +1,81 @@
+// A number as a number field shows it: the value's 16-digit decimal form
+// (decimal_form.h) rounded to the field's places, a half going away from
+// zero, as round_digits rounds a digit string. It is held as a whole number
+// and a power of ten; the field's layout (blanks, sign, "%", point) is
+// fill_template's. This is the one way from a value to a field's digits.
+//
+//   |shown| = units * 10^scale, units < 10^16
+//
+// scale is -places, or higher when the 16 digits end before the field's
+// last place (the places behind them are zeros). A value shown as zero has
+// units 0; `negative` is set for a value below zero, also when it is shown
+// as zero, and never for a zero of either sign.
+//
+// Examples: 12.25 to 1 place is 123 * 10^-1; 16384.5 to 4 places is
+// 163845000 * 10^-4; 1e300 to 4 places is 10^15 * 10^285; -0.00004 to 4
+// places is 0, negative.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "text/decimal_form.h"
+#include "text/decimal_rule.h"
+#include "text/decimal_types.h"
+#include "text/powers_of_ten.h"
+
+namespace tarnweld {
+
+struct FieldNumber {
+  std::uint64_t units = 0;
+  int scale = 0;
+  bool negative = false;
+};
+
+// The 16 digits rounded to `places` in whole numbers: right for every value.
+[[nodiscard]] FieldNumber field_number_of_digits(const DecimalDigits& digits, int places);
+
+// x rounded to `places` (0 to 24) as a number field shows it. Precondition:
+// x is finite. (Defined here, to be inlined: every number field of every
+// record comes this way.)
+[[nodiscard]] inline FieldNumber field_number(double x, int places) {
+  // A value of at most 24 significant bits below 2^24 (a single of that
+  // size, a grid value in 1/256) is rounded once, in whole numbers, to at
+  // most 7 places: it needs no 16 digits made first, which saves about 150
+  // instructions a record (callgrind, measure.py). It is exact: with
+  // |x| = m / 2^j, m < 2^24, the point k of the 16 digits is at most 8, and
+  // a halfway point h of the field lies either among them (k + places <=
+  // 15), so the 16 digits of an x at or above h are not below h, or above x
+  // by at least 1 / (2 * 10^places * 2^j), which is more than the 0.49982
+  // units of the 16th digit (10^(k - 16)) that rounding to 16 digits can add
+  // when 10^(15 - places) * 0.5 >= 2^24, as places <= 7 gives. So the field
+  // shows x rounded once. field_number_test.cc holds it to the digit string.
+  constexpr int kFewBits = 24;
+  constexpr int kFewBitsPlaces = 7;
+  const BinaryValue b = binary_value(x);
+  if (places <= kFewBitsPlaces) {
+    if (b.significand == 0) return {0, -places, false};  // zero, of either sign
+    const int zeros = std::countr_zero(b.significand);
+    const std::uint64_t m = b.significand >> zeros;
+    const int shift = b.exponent + zeros;  // |x| = m * 2^shift
+    const int bits = static_cast<int>(std::bit_width(m));
+    if (bits <= kFewBits && bits + shift <= kFewBits) {
+      const bool negative = x < 0;
+      if (shift >= 0) return {(m << shift) * power_of_ten(places), -places, negative};
+      // m * 10^places < 2^48; a half of 2^j added, then cut: a half goes up.
+      const int j = -shift;
+      if (j >= 64) return {0, -places, negative};  // below 2^-40: zero at 7 places
+      const std::uint64_t units = (m * power_of_ten(places) + (1ULL << (j - 1))) >> j;
+      return {units, -places, negative};
+    }
+  }
+  return field_number_of_digits(decimal_digits(x), places);
+}
+
+namespace detail {
+// The rule as written: the 16-digit form's digit string rounded with
+// round_digits. What the roads of field_number must agree with.
+[[nodiscard]] FieldNumber field_number_by_digits(double x, int places);
+}  // namespace detail
+
+}  // namespace tarnweld

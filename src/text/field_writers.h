@@ -1,0 +1,175 @@
+// The writers of one field of a line template into a buffer its caller
+// owns: a number as field_number rounds it to the field's places, a text cut
+// or padded to the field's width. The fill of any template
+// (fill_template.cc) and the fill of one known when the program is built
+// (fill_template.h) both write their fields with these, which are defined
+// here so that a field whose shape is known is written with its shape built
+// in.
+//
+// Each gives the position behind what it wrote. A writer may store up to
+// kFillAhead bytes beyond that position (stores of fixed size in place of
+// calls): the buffer has that room, and what lands there is overwritten by
+// what follows or left out of the line. A number takes at most
+// kWidestNumber bytes.
+// Example: "###.#" with 12.25 writes " 12.3".
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "text/decimal_digits.h"
+#include "text/field_number.h"
+#include "text/template_fields.h"
+
+namespace tarnweld::field_writers {
+
+// The widest number a field can receive: "%", a sign, 309 integer digits of
+// the largest double, a point and 24 decimals, with room to spare.
+inline constexpr std::size_t kWidestNumber = 352;
+
+// A fill may write this many bytes ahead of the position it gives back.
+inline constexpr std::size_t kFillAhead = 32;
+
+inline char* put_fill(char* p, std::size_t count, char c) {
+  // A fill of up to kFillAhead is written as kFillAhead bytes, a store of
+  // fixed size in place of a call: saves about 55 instructions a record
+  // (callgrind, "walk" piece). The bytes behind the fill are overwritten by
+  // what follows or left out of the line.
+  if (count <= kFillAhead) {
+    std::memset(p, c, kFillAhead);
+  } else {
+    std::memset(p, c, count);
+  }
+  return p + count;
+}
+
+inline char* put_chars(char* p, std::string_view text) {
+  return std::copy(text.begin(), text.end(), p);
+}
+
+// The bytes of a text: up to 16 of them as two pieces of fixed size, the
+// first and the last eight (four, two), which overlap when there are fewer,
+// in place of a call that copies by count: saves about 50 instructions a
+// record (callgrind, measure.py).
+inline char* put_text_bytes(char* p, std::string_view text) {
+  const std::size_t n = text.size();
+  const char* const from = text.data();
+  const auto two_pieces = [&](auto piece) {
+    constexpr std::size_t kPiece = sizeof piece;
+    std::memcpy(&piece, from, kPiece);
+    std::memcpy(p, &piece, kPiece);
+    std::memcpy(&piece, from + n - kPiece, kPiece);
+    std::memcpy(p + n - kPiece, &piece, kPiece);
+  };
+  if (n > 16) return put_chars(p, text);
+  if (n >= 8) {
+    two_pieces(std::uint64_t{});
+  } else if (n >= 4) {
+    two_pieces(std::uint32_t{});
+  } else if (n >= 2) {
+    two_pieces(std::uint16_t{});
+  } else if (n == 1) {
+    *p = *from;
+  }
+  return p + n;
+}
+
+// The sign and the blanks or the "%" in front of a number's integer digits.
+// (This is inline so as to be built into put_number: that saves about 110
+// instructions a record, callgrind's "walk" piece.)
+inline char* put_number_start(char* p, const TemplateField& field, int integer_digits,
+                              bool negative) {
+  const int needed = integer_digits + (negative ? 1 : 0);
+  if (needed <= field.before) {
+    const int room = field.before - needed;
+    if (integer_digits == 0 && room >= 1) {
+      // A value below 1 gets its 0 in front of the point where there is room.
+      p = put_fill(p, static_cast<std::size_t>(room - 1), ' ');
+      if (negative) *p++ = '-';
+      *p++ = '0';
+    } else {
+      p = put_fill(p, static_cast<std::size_t>(room), ' ');
+      if (negative) *p++ = '-';
+    }
+  } else {
+    *p++ = '%';  // too wide: written whole, the line grows
+    if (negative) *p++ = '-';
+  }
+  return p;
+}
+
+// A number in a number field, as field_number rounds it to the field's
+// places: the units split at the point, zeros for the places they do not
+// reach. Writes at most kWidestNumber bytes (and may write kFillAhead bytes
+// ahead of the position it gives back).
+[[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, double x) {
+  const FieldNumber number = field_number(x, field.after);
+  const int places = field.after;
+  if (number.scale == -places && places < kFormDigits) {
+    // The units are the field's digits: those before the point and the
+    // places, written as one run of digits and the point put in after,
+    // which saves a division and a second run (callgrind, measure.py).
+    const int digits = std::max(decimal_digit_count(number.units), places);
+    const int whole_digits = digits - places;
+    p = put_number_start(p, field, whole_digits, number.negative);
+    p = put_decimal_digits(p, number.units, digits);
+    if (field.point) {
+      // The places move one byte up, as two pieces read before either is
+      // written (they overlap).
+      char* const fraction = p - places;
+      std::uint64_t low = 0;
+      std::uint64_t high = 0;
+      std::memcpy(&low, fraction, sizeof low);
+      std::memcpy(&high, fraction + sizeof low, sizeof high);
+      std::memcpy(fraction + 1, &low, sizeof low);
+      std::memcpy(fraction + 1 + sizeof low, &high, sizeof high);
+      *fraction = '.';
+      ++p;
+    }
+    return p;
+  }
+  // The 16 digits end before the field's places (scale above -places):
+  // the units split at the point, zeros where they do not reach.
+  std::uint64_t whole = number.units;
+  std::uint64_t fraction = 0;
+  int fraction_digits = 0;  // the digits of `fraction`
+  int whole_zeros = 0;      // the zeros behind the digits of `whole`
+  if (number.scale >= 0) {
+    whole_zeros = number.units == 0 ? 0 : number.scale;
+  } else {
+    fraction_digits = -number.scale;
+    if (fraction_digits < kFormDigits) {
+      const std::uint64_t one = power_of_ten(fraction_digits);
+      whole = number.units / one;
+      fraction = number.units % one;
+    } else {  // units < 10^16 <= 10^fraction_digits
+      whole = 0;
+      fraction = number.units;
+    }
+  }
+  const int whole_digits = whole == 0 ? 0 : decimal_digit_count(whole);
+  p = put_number_start(p, field, whole_digits + whole_zeros, number.negative);
+  p = put_decimal_digits(p, whole, whole_digits);
+  p = put_fill(p, static_cast<std::size_t>(whole_zeros), '0');
+  if (field.point) {
+    *p++ = '.';
+    p = put_decimal_digits(p, fraction, fraction_digits);
+    // (field_number's scale is never below -places.)
+    if (places > fraction_digits) {
+      p = put_fill(p, static_cast<std::size_t>(places - fraction_digits), '0');
+    }
+  }
+  return p;
+}
+
+// A text, cut to the field's width or padded with blanks.
+inline char* put_text(char* p, const TemplateField& field, std::string_view text) {
+  const std::size_t kept = std::min(text.size(), field.width);
+  p = put_text_bytes(p, text.substr(0, kept));
+  return put_fill(p, field.width - kept, ' ');
+}
+
+}  // namespace tarnweld::field_writers
