@@ -49,7 +49,9 @@ void put_over_blanks(PlannerRecord& record, PlannerField field, std::string_view
 
 PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name) {
   PlannerRecord record;
-  record.fill(kBlank);
+  // (A fill of the whole record at once: the array's own fill is a loop of
+  // eight-byte stores, about 30 instructions a record more.)
+  std::memset(record.data(), kBlank, record.size());
   put_over_blanks(record, kTypeCodeField, entry.type_code);
   put_over_blanks(record, kIdentField, entry.ident_text);
   put_over_blanks(record, kBaseNameField, base_name);

@@ -76,6 +76,17 @@ ShortText radio_frequency_text(float lower, float upper) {
 }
 
 float whole_grid_value(double v) {
+  // A value in whole 256ths below 2^32 of them (every grid value a record
+  // holds) rounds in whole numbers: its 256ths, a half of 256 added, cut.
+  // Exact, as v * 256 is; saves about 20 instructions a text (callgrind,
+  // measure.py). Any other value takes the floor.
+  constexpr double kFractionUnit = 256;
+  constexpr double kWholeLimit = 4'294'967'296.0;  // 2^32 256ths
+  const double in_256ths = v * kFractionUnit;
+  if (in_256ths >= 0 && in_256ths < kWholeLimit) {
+    const auto units = static_cast<std::uint64_t>(in_256ths);
+    if (static_cast<double>(units) == in_256ths) return static_cast<float>((units + 128) >> 8);
+  }
   const double r = std::floor(v);
   return static_cast<float>(v - r >= 0.5 ? r + 1 : r);
 }

@@ -22,6 +22,7 @@
 
 #include "text/decimal_digits.h"
 #include "text/field_number.h"
+#include "text/short_copy.h"
 #include "text/template_fields.h"
 
 namespace tarnweld::field_writers {
@@ -50,31 +51,13 @@ inline char* put_chars(char* p, std::string_view text) {
   return std::copy(text.begin(), text.end(), p);
 }
 
-// The bytes of a text: up to 16 of them as two pieces of fixed size, the
-// first and the last eight (four, two), which overlap when there are fewer,
+// The bytes of a text: a short one as pieces of fixed size (short_copy.h),
 // in place of a call that copies by count: saves about 50 instructions a
 // record (callgrind, measure.py).
 inline char* put_text_bytes(char* p, std::string_view text) {
-  const std::size_t n = text.size();
-  const char* const from = text.data();
-  const auto two_pieces = [&](auto piece) {
-    constexpr std::size_t kPiece = sizeof piece;
-    std::memcpy(&piece, from, kPiece);
-    std::memcpy(p, &piece, kPiece);
-    std::memcpy(&piece, from + n - kPiece, kPiece);
-    std::memcpy(p + n - kPiece, &piece, kPiece);
-  };
-  if (n > 16) return put_chars(p, text);
-  if (n >= 8) {
-    two_pieces(std::uint64_t{});
-  } else if (n >= 4) {
-    two_pieces(std::uint32_t{});
-  } else if (n >= 2) {
-    two_pieces(std::uint16_t{});
-  } else if (n == 1) {
-    *p = *from;
-  }
-  return p + n;
+  if (text.size() > kShortCopyLimit) return put_chars(p, text);
+  copy_short(p, text.data(), text.size());
+  return p + text.size();
 }
 
 // The sign and the blanks or the "%" in front of a number's integer digits.
