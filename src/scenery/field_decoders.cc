@@ -16,6 +16,11 @@ constexpr double kRangeUnitMetres = 256;
 constexpr double kMetresPerNauticalMile = 1852;
 constexpr float kLargestBcdValue = 165;  // 0xFF: two nibbles of 15
 
+// A value that bcd_value gives: a whole number from 0 to 165.
+bool is_bcd_value(float v) {
+  return v >= 0 && v <= kLargestBcdValue && static_cast<float>(static_cast<int>(v)) == v;
+}
+
 }  // namespace
 
 long find_text(ByteString s, ByteString t) {
@@ -50,9 +55,6 @@ double radio_frequency(float lower, float upper) {
 }
 
 ShortText radio_frequency_text(float lower, float upper) {
-  const auto is_bcd_value = [](float v) {
-    return v >= 0 && v <= kLargestBcdValue && static_cast<float>(static_cast<int>(v)) == v;
-  };
   if (is_bcd_value(lower) && is_bcd_value(upper)) {
     // The frequency is the double nearest h / 100, a value from 100 to
     // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of
@@ -75,20 +77,23 @@ ShortText radio_frequency_text(float lower, float upper) {
   return trim_blanks(number_text(radio_frequency(lower, upper)));
 }
 
-float whole_grid_value(double v) {
-  // A value in whole 256ths below 2^32 of them (every grid value a record
-  // holds) rounds in whole numbers: its 256ths, a half of 256 added, cut.
-  // Exact, as v * 256 is; saves about 20 instructions a text (callgrind,
-  // measure.py). Any other value takes the floor.
-  constexpr double kFractionUnit = 256;
-  constexpr double kWholeLimit = 4'294'967'296.0;  // 2^32 256ths
-  const double in_256ths = v * kFractionUnit;
-  if (in_256ths >= 0 && in_256ths < kWholeLimit) {
-    const auto units = static_cast<std::uint64_t>(in_256ths);
-    if (static_cast<double>(units) == in_256ths) return static_cast<float>((units + 128) >> 8);
+ShortText ndb_frequency_text(float lower, float upper) {
+  if (is_bcd_value(lower) && is_bcd_value(upper)) {
+    // 100 * upper + lower is a whole number below 10^7, whose free-format
+    // text is a blank and its digits: the digits alone, in whole numbers,
+    // with no text made and trimmed, save about 60 instructions an NDB
+    // record (callgrind, measure.py).
+    const auto frequency =
+        static_cast<std::uint32_t>(100 * static_cast<int>(upper) + static_cast<int>(lower));
+    return ShortText::built([&](char* out) {
+      if (frequency == 0) {
+        *out++ = '0';
+        return out;
+      }
+      return put_decimal_digits(out, frequency, decimal_digit_count(frequency));
+    });
   }
-  const double r = std::floor(v);
-  return static_cast<float>(v - r >= 0.5 ? r + 1 : r);
+  return trim_blanks(number_text(100.0 * static_cast<double>(upper) + static_cast<double>(lower)));
 }
 
 }  // namespace tarnweld

@@ -26,8 +26,7 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   } else {
     entry.type_text = "NDB";
     entry.type_code = "4";
-    const double frequency = 100.0 * static_cast<double>(upper) + static_cast<double>(lower);
-    entry.frequency_text = trim_blanks(number_text(frequency));
+    entry.frequency_text = ndb_frequency_text(lower, upper);
   }
   entry.east = grid_coordinate(take_field(r, at.east_fraction), take_field(r, at.east));
   entry.east_text = number_text(whole_grid_value(entry.east));

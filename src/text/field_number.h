@@ -20,7 +20,6 @@
 #include <cstdint>
 
 #include "text/decimal_form.h"
-#include "text/decimal_rule.h"
 #include "text/decimal_types.h"
 #include "text/powers_of_ten.h"
 
@@ -50,20 +49,23 @@ struct FieldNumber {
   // units of the 16th digit (10^(k - 16)) that rounding to 16 digits can add
   // when 10^(15 - places) * 0.5 >= 2^24, as places <= 7 gives. So the field
   // shows x rounded once. field_number_test.cc holds it to the digit string.
-  constexpr int kFewBits = 24;
+  // The test is on the bits: a normal double of at most 24 significant
+  // bits has its fraction's 29 low bits zero, and |x| = m * 2^-j with its
+  // 24-bit significand m.
   constexpr int kFewBitsPlaces = 7;
-  const BinaryValue b = binary_value(x);
+  constexpr std::uint64_t kLowBits = (1ULL << 29) - 1;  // the fraction's bits past 24
+  constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
+  constexpr int kBelowTwo24 = 1023 + 24;  // biased exponents of 1 to 2^24
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   if (places <= kFewBitsPlaces) {
-    if (b.significand == 0) return {0, -places, false};  // zero, of either sign
-    const int zeros = std::countr_zero(b.significand);
-    const std::uint64_t m = b.significand >> zeros;
-    const int shift = b.exponent + zeros;  // |x| = m * 2^shift
-    const int bits = static_cast<int>(std::bit_width(m));
-    if (bits <= kFewBits && bits + shift <= kFewBits) {
+    if ((bits & ~(1ULL << 63)) == 0) return {0, -places, false};  // zero, of either sign
+    if ((bits & kLowBits) == 0 && biased >= 1 && biased < kBelowTwo24) {
+      const std::uint64_t m = ((bits & kFraction) | (1ULL << 52)) >> 29;
+      const int j = kBelowTwo24 - 1 - biased;  // 0 to 1045
       const bool negative = x < 0;
-      if (shift >= 0) return {(m << shift) * power_of_ten(places), -places, negative};
+      if (j == 0) return {m * power_of_ten(places), -places, negative};  // whole
       // m * 10^places < 2^48; a half of 2^j added, then cut: a half goes up.
-      const int j = -shift;
       if (j >= 64) return {0, -places, negative};  // below 2^-40: zero at 7 places
       const std::uint64_t units = (m * power_of_ten(places) + (1ULL << (j - 1))) >> j;
       return {units, -places, negative};

@@ -19,11 +19,66 @@
 // one that is; the value 0 is " 0". There is never a trailing blank.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
+#include "text/decimal_digits.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
 
-[[nodiscard]] ShortText number_text(float x);
-[[nodiscard]] ShortText number_text(double x);
+namespace detail {
+
+// The text of x from its decimal form: what number_text does with any value
+// that is not a whole number of at most 7 (16) digits.
+[[nodiscard]] ShortText number_text_by_form(float x);
+[[nodiscard]] ShortText number_text_by_form(double x);
+
+// The text of a whole number v, negative or not. A whole number of at most
+// m digits (m = 7 for a single, 16 for a double) is its own decimal form: n
+// digits and trailing zeros with k = its digit count, k >= n and neither k
+// nor q = k - n above m, so no rounding to m digits touches it and the fixed
+// form, the digits and k - n zeros, is its plain decimal writing. Zero is
+// " 0", whatever its sign.
+inline ShortText whole_number_text(bool negative, std::uint64_t v) {
+  return ShortText::built([&](char* out) {
+    *out++ = negative ? '-' : ' ';
+    if (v == 0) {
+      *out++ = '0';
+      return out;
+    }
+    return put_decimal_digits(out, v, decimal_digit_count(v));
+  });
+}
+
+}  // namespace detail
+
+// (The whole numbers' road is defined here, to be inlined: the planner
+// texts of every record are whole numbers, and a call less saves about 15
+// instructions a text, callgrind, measure.py.)
+[[nodiscard]] inline ShortText number_text(float x) {
+  constexpr float kWholeLimit = 10'000'000.0F;  // 10^7
+  const float a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
+    // are exact, so they agree only for a whole value.
+    const auto v = static_cast<std::uint32_t>(a);
+    if (static_cast<float>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
+}
+
+[[nodiscard]] inline ShortText number_text(double x) {
+  constexpr double kWholeLimit = 10'000'000'000'000'000.0;  // 10^16
+  const double a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^16 the cut to a whole number is exact, and so is its
+    // way back (below 2^53 every whole number is a double, above it every
+    // double is whole), so they agree only for a whole value.
+    const auto v = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
+}
 
 }  // namespace tarnweld
