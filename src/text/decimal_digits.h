@@ -57,6 +57,9 @@ constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {
   return tens + ((lanes - 10 * tens) << 8);
 }
 
+// "0" in every lane: lanes plus this are digits.
+inline constexpr std::uint64_t kZeroLanes = 0x3030'3030'3030'3030ULL;
+
 // Writes the low `count` bytes of `bytes`, lowest first, at p (1 <= count
 // <= 8): as two stores of fixed size that overlap when count is not a power
 // of two.
@@ -80,7 +83,6 @@ inline void put_low_bytes(char* p, std::uint64_t bytes, int count) {
 // included, and gives the position behind them. Precondition: v < 10^count.
 // Example: 42 with count 4 writes "0042".
 inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
-  constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030ULL;  // "0" in every byte
   constexpr std::uint64_t kTen8 = 100'000'000;
   // Up to sixteen digits from the lanes of four or eight digits at once, no
   // loop and no table: about a third of the instructions of two digits at
@@ -99,14 +101,14 @@ inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
       return p + count;
     }
     if (count <= 8) {
-      const std::uint64_t digits = eight_digit_lanes(static_cast<std::uint32_t>(v)) + kZeros;
+      const std::uint64_t digits = eight_digit_lanes(static_cast<std::uint32_t>(v)) + kZeroLanes;
       put_low_bytes(p, digits >> (8 * (8 - count)), count);
       return p + count;
     }
     if (count <= 16) {
       p = put_decimal_digits(p, v / kTen8, count - 8);
       const std::uint64_t digits =
-          eight_digit_lanes(static_cast<std::uint32_t>(v % kTen8)) + kZeros;
+          eight_digit_lanes(static_cast<std::uint32_t>(v % kTen8)) + kZeroLanes;
       std::memcpy(p, &digits, 8);
       return p + 8;
     }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +92,42 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
 [[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, double x) {
   const FieldNumber number = field_number(x, field.after);
   const int places = field.after;
+  // A value that is not negative and fits a field of at most eight positions
+  // and four places, as every value of a record line does: the positions
+  // from the lanes of the whole digits, the leading zeros but the last one
+  // made blanks, and the places from the lanes of theirs, one store each.
+  // Saves about 60 instructions a field over the digits counted and written
+  // behind the blanks (callgrind, measure.py). The lanes hold the first digit
+  // in their lowest byte, which is the first in memory where the lowest byte
+  // is stored first.
+  constexpr int kLanes = 8;
+  constexpr int kFractionLanes = 4;
+  if (std::endian::native == std::endian::little && number.scale == -places &&
+      places <= kFractionLanes && field.before >= 1 && field.before <= kLanes && !number.negative &&
+      number.units < power_of_ten(field.before + places)) {
+    constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
+    const std::uint64_t one = power_of_ten(places);
+    const auto whole = static_cast<std::uint32_t>(number.units / one);
+    const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
+    const std::uint64_t lanes = eight_digit_lanes(whole);
+    // The leading zero lanes, but never the last: a whole part of 0 shows "0".
+    const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
+    const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
+    const std::uint64_t positions = (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >>
+                                    (8 * (kLanes - field.before));
+    std::memcpy(p, &positions, sizeof positions);
+    p += field.before;
+    if (field.point) {
+      *p++ = '.';
+      if (places > 0) {
+        const std::uint32_t digits =
+            (four_digit_lanes(fraction) + 0x3030'3030U) >> (8 * (kFractionLanes - places));
+        std::memcpy(p, &digits, sizeof digits);
+        p += places;
+      }
+    }
+    return p;
+  }
   if (number.scale == -places && places < kFormDigits) {
     // The units are the field's digits: those before the point and the
     // places, written as one run of digits and the point put in after,
