@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "scenery/record_decoders.h"
@@ -28,10 +29,20 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
     entry.type_code = "4";
     entry.frequency_text = ndb_frequency_text(lower, upper);
   }
-  entry.east = grid_coordinate(take_field(r, at.east_fraction), take_field(r, at.east));
-  entry.east_text = number_text(whole_grid_value(entry.east));
-  entry.north = grid_coordinate(take_field(r, at.north_fraction), take_field(r, at.north));
-  entry.north_text = number_text(whole_grid_value(entry.north));
+  // The grid values in whole 256ths: each value exact as a double, and its
+  // whole number for the planner text in integers, with no rounding of a
+  // single and no test of its kind on the way (the same texts as
+  // number_text(whole_grid_value(v))): about 60 instructions a record fewer
+  // (callgrind, measure.py).
+  constexpr double kFractionUnit = 256;
+  const std::uint32_t east =
+      grid_in_256ths(take_field(r, at.east_fraction), take_field(r, at.east));
+  entry.east = east / kFractionUnit;
+  entry.east_text = whole_number_text(whole_grid_number(east));
+  const std::uint32_t north =
+      grid_in_256ths(take_field(r, at.north_fraction), take_field(r, at.north));
+  entry.north = north / kFractionUnit;
+  entry.north_text = whole_number_text(whole_grid_number(north));
   entry.ident_text = entry.type_text;
   entry.ident_text += trim_blanks(number_text(entry.sequence));
 }

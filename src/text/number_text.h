@@ -53,6 +53,13 @@ inline ShortText whole_number_text(bool negative, std::uint64_t v) {
 
 }  // namespace detail
 
+// The free-format text of the whole number v, with its blank: what
+// number_text gives for v as a double, and as a single below 10^7.
+// Example: 16384 gives " 16384".
+[[nodiscard]] inline ShortText whole_number_text(std::uint64_t v) {
+  return detail::whole_number_text(false, v);
+}
+
 // (The whole numbers' road is defined here, to be inlined: the planner
 // texts of every record are whole numbers, and a call less saves about 15
 // instructions a text, callgrind, measure.py.)

@@ -187,6 +187,10 @@ TEST(GridCoordinate, FractionByteAddsItsValueIn256ths) {
     SCOPED_TRACE(testing::Message() << "fraction " << int{c.fraction});
     const Bytes fraction = {c.fraction};
     EXPECT_EQ(grid_coordinate(fraction, c.word), c.expected);
+    // The same value in whole 256ths, and its whole number a half up.
+    EXPECT_EQ(grid_in_256ths(fraction, c.word), c.expected * 256);
+    EXPECT_EQ(whole_grid_number(grid_in_256ths(fraction, c.word)),
+              static_cast<std::uint32_t>(whole_grid_value(c.expected)));
   }
 }
 
