@@ -2,7 +2,9 @@
 #include <string>
 
 #include "scenery/record_decoders.h"
+#include "text/decimal_digits.h"
 #include "text/number_text.h"
+#include "text/short_copy.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -43,8 +45,24 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
       grid_in_256ths(take_field(r, at.north_fraction), take_field(r, at.north));
   entry.north = north / kFractionUnit;
   entry.north_text = whole_number_text(whole_grid_number(north));
-  entry.ident_text = entry.type_text;
-  entry.ident_text += trim_blanks(number_text(entry.sequence));
+  // The identifier: the type and the record number's text without its
+  // blank. The walk counts the number in whole numbers, so it is written
+  // behind the type from its digits (the text trim_blanks(number_text(n))
+  // gives), with no text made and trimmed: about 40 instructions a record
+  // fewer (callgrind, measure.py).
+  constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
+  const float n = entry.sequence;
+  const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
+  if (whole != 0 && static_cast<float>(whole) == n) {
+    entry.ident_text = ShortText::built([&](char* out) {
+      const std::string_view type = entry.type_text;
+      copy_short(out, type.data(), type.size());
+      return put_decimal_digits(out + type.size(), whole, decimal_digit_count(whole));
+    });
+  } else {
+    entry.ident_text = entry.type_text;
+    entry.ident_text += trim_blanks(number_text(n));
+  }
 }
 
 }  // namespace tarnweld

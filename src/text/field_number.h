@@ -17,6 +17,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "text/decimal_form.h"
@@ -53,6 +54,20 @@ struct FieldNumber {
   // bits has its fraction's 29 low bits zero, and |x| = m * 2^-j with its
   // 24-bit significand m.
   constexpr int kFewBitsPlaces = 7;
+  // First the values in whole 256ths below 2^24 of them (the grid values,
+  // the whole numbers below 65536): their 256ths, multiplied up to the
+  // places, a half added and cut, which skips the bits' analysis below for
+  // about 25 instructions a field (callgrind, measure.py). They have at most
+  // 24 significant bits, so the proof above holds.
+  constexpr double kFractionUnit = 256;
+  constexpr double kTwo24 = 16'777'216.0;
+  if (const double in_256ths = std::fabs(x) * kFractionUnit;
+      places <= kFewBitsPlaces && in_256ths < kTwo24) {
+    const auto k = static_cast<std::uint32_t>(in_256ths);
+    if (static_cast<double>(k) == in_256ths) {
+      return {(k * power_of_ten(places) + 128) >> 8, -places, x < 0};
+    }
+  }
   constexpr std::uint64_t kLowBits = (1ULL << 29) - 1;  // the fraction's bits past 24
   constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
   constexpr int kBelowTwo24 = 1023 + 24;  // biased exponents of 1 to 2^24
