@@ -109,7 +109,11 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
     const std::uint64_t one = power_of_ten(places);
     const auto whole = static_cast<std::uint32_t>(number.units / one);
     const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
-    const std::uint64_t lanes = eight_digit_lanes(whole);
+    // (A field of at most four positions needs only four lanes, the half
+    // of the work: they go into the upper half.)
+    const std::uint64_t lanes = field.before <= kFractionLanes
+                                    ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
+                                    : eight_digit_lanes(whole);
     // The leading zero lanes, but never the last: a whole part of 0 shows "0".
     const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
     const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
