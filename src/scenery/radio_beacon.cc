@@ -57,7 +57,7 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
     entry.ident_text = ShortText::built([&](char* out) {
       const std::string_view type = entry.type_text;
       copy_short(out, type.data(), type.size());
-      return put_decimal_digits(out + type.size(), whole, decimal_digit_count(whole));
+      return put_whole_digits(out + type.size(), whole);
     });
   } else {
     entry.ident_text = entry.type_text;

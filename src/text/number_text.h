@@ -47,6 +47,8 @@ inline ShortText whole_number_text(bool negative, std::uint64_t v) {
       *out++ = '0';
       return out;
     }
+    constexpr std::uint64_t kTen8 = 100'000'000;  // put_whole_digits's numbers
+    if (v < kTen8) return put_whole_digits(out, static_cast<std::uint32_t>(v));
     return put_decimal_digits(out, v, decimal_digit_count(v));
   });
 }
