@@ -89,8 +89,8 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
 // places: the units split at the point, zeros for the places they do not
 // reach. Writes at most kWidestNumber bytes (and may write kFillAhead bytes
 // ahead of the position it gives back).
-[[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, double x) {
-  const FieldNumber number = field_number(x, field.after);
+[[gnu::always_inline]] inline char* put_field_number(char* p, const TemplateField& field,
+                                                     const FieldNumber& number) {
   const int places = field.after;
   // A value that is not negative and fits a field of at most eight positions
   // and four places, as every value of a record line does: the positions
@@ -187,6 +187,13 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
     }
   }
   return p;
+}
+
+// A single or a double in a number field: put_field_number of its
+// rounding.
+template <class Number>
+[[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, Number x) {
+  return put_field_number(p, field, field_number(x, field.after));
 }
 
 // A text, cut to the field's width or padded with blanks.

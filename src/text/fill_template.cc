@@ -70,7 +70,13 @@ void fill_fields(std::string& line, std::string_view pattern, std::span<const Te
     const TemplateField& field = fields[next];
     const bool is_text = value.kind == TemplateValue::Kind::kText;
     if (is_text != (field.kind == TemplateField::Kind::kText)) fail(kTypeMismatch);
-    p = is_text ? put_text(p, field, value.text) : put_number(p, field, value.number);
+    if (is_text) {
+      p = put_text(p, field, value.text);
+    } else if (value.kind == TemplateValue::Kind::kSingle) {
+      p = put_number(p, field, static_cast<float>(value.number));  // its widening, exactly undone
+    } else {
+      p = put_number(p, field, value.number);
+    }
     const std::size_t literal_start = field.start + field.width;
     pending = next + 1 < fields.size();
     if (pending) {

@@ -113,13 +113,20 @@ TEST(FieldNumberTest, RoadsAgreeWithTheDigitString) {
       ASSERT_EQ(canonical(field_number_of_digits(decimal_digits(x), places)),
                 canonical(detail::field_number_by_digits(x, places)))
           << std::hexfloat << x << " to " << places << " places, by the 16 digits";
+      // A single takes the road of its own bits.
+      if (const auto single = static_cast<float>(x); static_cast<double>(single) == x) {
+        ASSERT_EQ(canonical(field_number(single, places)),
+                  canonical(detail::field_number_by_digits(x, places)))
+            << std::hexfloat << x << " to " << places << " places, as a single";
+      }
     }
   }
 }
 
 // Next to the halfway points of the field's last place, where the 16
 // digits' own rounding could carry a value over: singles just below and
-// at them, for every field the system has (0 to 4 places) and up to 7.
+// at them, for every field the system has (0 to 4 places) and up to 7, by
+// the road of a single's bits and by its widening.
 TEST(FieldNumberTest, SinglesNextToHalfwayPoints) {
   std::mt19937_64 random(10);
   for (int places = 0; places <= 7; ++places) {
@@ -131,6 +138,9 @@ TEST(FieldNumberTest, SinglesNextToHalfwayPoints) {
         ASSERT_EQ(canonical(field_number(x, places)),
                   canonical(detail::field_number_by_digits(x, places)))
             << std::hexfloat << x << " to " << places << " places";
+        ASSERT_EQ(canonical(field_number(static_cast<double>(x), places)),
+                  canonical(detail::field_number_by_digits(x, places)))
+            << std::hexfloat << x << " to " << places << " places, widened";
         x = std::nextafter(x, 0.0F);
       }
     }
