@@ -90,7 +90,7 @@ char* put_known_field(char* p, const Value& value) {
   } else {
     static_assert(std::is_same_v<Value, float> || std::is_same_v<Value, double>,
                   "a single or a double for a number field");
-    return field_writers::put_number(p, field, static_cast<double>(value));
+    return field_writers::put_number(p, field, value);
   }
 }
 
