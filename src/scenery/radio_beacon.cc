@@ -40,11 +40,11 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const std::uint32_t east =
       grid_in_256ths(take_field(r, at.east_fraction), take_field(r, at.east));
   entry.east = east / kFractionUnit;
-  entry.east_text = whole_number_text(whole_grid_number(east));
+  assign_whole_number_text(entry.east_text, whole_grid_number(east));
   const std::uint32_t north =
       grid_in_256ths(take_field(r, at.north_fraction), take_field(r, at.north));
   entry.north = north / kFractionUnit;
-  entry.north_text = whole_number_text(whole_grid_number(north));
+  assign_whole_number_text(entry.north_text, whole_grid_number(north));
   // The identifier: the type and the record number's text without its
   // blank. The walk counts the number in whole numbers, so it is written
   // behind the type from its digits (the text trim_blanks(number_text(n))
@@ -54,7 +54,7 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const float n = entry.sequence;
   const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
   if (whole != 0 && static_cast<float>(whole) == n) {
-    entry.ident_text = ShortText::built([&](char* out) {
+    entry.ident_text.rebuild([&](char* out) {
       const std::string_view type = entry.type_text;
       copy_short(out, type.data(), type.size());
       return put_whole_digits(out + type.size(), whole);

@@ -40,20 +40,27 @@ namespace detail {
 // nor q = k - n above m, so no rounding to m digits touches it and the fixed
 // form, the digits and k - n zeros, is its plain decimal writing. Zero is
 // " 0", whatever its sign.
+inline char* put_whole_number_text(char* out, bool negative, std::uint64_t v) {
+  *out++ = negative ? '-' : ' ';
+  if (v == 0) {
+    *out++ = '0';
+    return out;
+  }
+  constexpr std::uint64_t kTen8 = 100'000'000;  // put_whole_digits's numbers
+  if (v < kTen8) return put_whole_digits(out, static_cast<std::uint32_t>(v));
+  return put_decimal_digits(out, v, decimal_digit_count(v));
+}
+
 inline ShortText whole_number_text(bool negative, std::uint64_t v) {
-  return ShortText::built([&](char* out) {
-    *out++ = negative ? '-' : ' ';
-    if (v == 0) {
-      *out++ = '0';
-      return out;
-    }
-    constexpr std::uint64_t kTen8 = 100'000'000;  // put_whole_digits's numbers
-    if (v < kTen8) return put_whole_digits(out, static_cast<std::uint32_t>(v));
-    return put_decimal_digits(out, v, decimal_digit_count(v));
-  });
+  return ShortText::built([&](char* out) { return put_whole_number_text(out, negative, v); });
 }
 
 }  // namespace detail
+
+// Writes whole_number_text(v) over the short text `text`, in place.
+inline void assign_whole_number_text(ShortText& text, std::uint64_t v) {
+  text.rebuild([v](char* out) { return detail::put_whole_number_text(out, false, v); });
+}
 
 // The free-format text of the whole number v, with its blank: what
 // number_text gives for v as a double, and as a single below 10^7.

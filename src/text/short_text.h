@@ -42,6 +42,14 @@ class ShortText {
     return text;
   }
 
+  // The same, over the text this one holds: no text made and copied in,
+  // for a text written once a record (about 8 instructions a text).
+  template <class Write>
+  void rebuild(Write write) {
+    const char* const end = write(bytes_.data());
+    size_ = static_cast<std::uint8_t>(end - bytes_.data());
+  }
+
   // Appends `text`.
   ShortText& operator+=(std::string_view text) {
     if (size_ + text.size() > kShortTextCapacity) fail_too_long();

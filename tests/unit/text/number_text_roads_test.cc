@@ -68,6 +68,18 @@ TEST(NumberTextRoadsTest, WholeRoadAgreesWithTheDecimalForm) {
             detail::number_text_by_form(9'999'999'999'999'998.0));
 }
 
+// A whole number's text written over a short text in place: the same text
+// whatever the short text held before, longer or shorter.
+TEST(NumberTextRoadsTest, WholeNumberTextWrittenInPlace) {
+  ShortText text("VOR123456789");
+  for (const std::uint64_t v :
+       {16384ULL, 0ULL, 7ULL, 65536ULL, 99'999'999ULL, 100'000'000ULL, 9'999'999'999'999'998ULL}) {
+    assign_whole_number_text(text, v);
+    EXPECT_EQ(text, whole_number_text(v)) << v;
+    EXPECT_EQ(text, number_text(static_cast<double>(v))) << v;
+  }
+}
+
 TEST(NumberTextRoadsTest, PointAmongTheDigits) {
   struct Case {
     double value;
