@@ -62,7 +62,7 @@ inline char* put_text_bytes(char* p, std::string_view text) {
 }
 
 // The sign and the blanks or the "%" in front of a number's integer digits.
-// (This is inline so as to be built into put_number: that saves about 110
+// (This is inline so as to be built into put_field_number: that saves about 110
 // instructions a record, callgrind's "walk" piece.)
 inline char* put_number_start(char* p, const TemplateField& field, int integer_digits,
                               bool negative) {
