@@ -104,4 +104,9 @@ ShortText ndb_frequency_text(float lower, float upper) {
   return trim_blanks(number_text(100.0 * static_cast<double>(upper) + static_cast<double>(lower)));
 }
 
+float whole_grid_value(double v) {
+  const double r = std::floor(v);
+  return static_cast<float>(v - r >= 0.5 ? r + 1 : r);
+}
+
 }  // namespace tarnweld

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -138,21 +137,6 @@ struct RecordField {
 [[nodiscard]] ShortText ndb_frequency_text(float lower, float upper);
 
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
-// (Defined here, to be inlined: each NDB and VOR record takes two.)
-[[nodiscard]] inline float whole_grid_value(double v) {
-  // A value in whole 256ths below 2^32 of them (every grid value a record
-  // holds) rounds in whole numbers: its 256ths, a half of 256 added, cut.
-  // Exact, as v * 256 is; saves about 30 instructions a record (callgrind,
-  // measure.py). Any other value takes the floor.
-  constexpr double kFractionUnit = 256;
-  constexpr double kWholeLimit = 4'294'967'296.0;  // 2^32 256ths
-  const double in_256ths = v * kFractionUnit;
-  if (in_256ths >= 0 && in_256ths < kWholeLimit) {
-    const auto units = static_cast<std::uint64_t>(in_256ths);
-    if (static_cast<double>(units) == in_256ths) return static_cast<float>((units + 128) >> 8);
-  }
-  const double r = std::floor(v);
-  return static_cast<float>(v - r >= 0.5 ? r + 1 : r);
-}
+[[nodiscard]] float whole_grid_value(double v);
 
 }  // namespace tarnweld
