@@ -111,4 +111,29 @@ ShortText detail::number_text_by_form(double x) {
   });
 }
 
+ShortText number_text(float x) {
+  constexpr float kWholeLimit = 10'000'000.0F;  // 10^7
+  const float a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
+    // are exact, so they agree only for a whole value.
+    const auto v = static_cast<std::uint32_t>(a);
+    if (static_cast<float>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
+}
+
+ShortText number_text(double x) {
+  constexpr double kWholeLimit = 10'000'000'000'000'000.0;  // 10^16
+  const double a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^16 the cut to a whole number is exact, and so is its
+    // way back (below 2^53 every whole number is a double, above it every
+    // double is whole), so they agree only for a whole value.
+    const auto v = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
+}
+
 }  // namespace tarnweld

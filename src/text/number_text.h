@@ -20,7 +20,6 @@
 // one that is; the value 0 is " 0". There is never a trailing blank.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "text/decimal_digits.h"
@@ -59,6 +58,8 @@ inline ShortText whole_number_text(bool negative, std::uint64_t v) {
 }  // namespace detail
 
 // Writes whole_number_text(v) over the short text `text`, in place.
+// (Defined here, to be inlined, as the writer above: the planner texts of
+// every record are whole numbers.)
 inline void assign_whole_number_text(ShortText& text, std::uint64_t v) {
   text.rebuild([v](char* out) { return detail::put_whole_number_text(out, false, v); });
 }
@@ -70,32 +71,9 @@ inline void assign_whole_number_text(ShortText& text, std::uint64_t v) {
   return detail::whole_number_text(false, v);
 }
 
-// (The whole numbers' road is defined here, to be inlined: the planner
-// texts of every record are whole numbers, and a call less saves about 15
-// instructions a text, callgrind, measure.py.)
-[[nodiscard]] inline ShortText number_text(float x) {
-  constexpr float kWholeLimit = 10'000'000.0F;  // 10^7
-  const float a = std::fabs(x);
-  if (a < kWholeLimit) {
-    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
-    // are exact, so they agree only for a whole value.
-    const auto v = static_cast<std::uint32_t>(a);
-    if (static_cast<float>(v) == a) return detail::whole_number_text(x < 0, v);
-  }
-  return detail::number_text_by_form(x);
-}
-
-[[nodiscard]] inline ShortText number_text(double x) {
-  constexpr double kWholeLimit = 10'000'000'000'000'000.0;  // 10^16
-  const double a = std::fabs(x);
-  if (a < kWholeLimit) {
-    // Exact: below 10^16 the cut to a whole number is exact, and so is its
-    // way back (below 2^53 every whole number is a double, above it every
-    // double is whole), so they agree only for a whole value.
-    const auto v = static_cast<std::uint64_t>(a);
-    if (static_cast<double>(v) == a) return detail::whole_number_text(x < 0, v);
-  }
-  return detail::number_text_by_form(x);
-}
+// A whole number of at most 7 (16) digits takes detail::whole_number_text,
+// any other value detail::number_text_by_form.
+[[nodiscard]] ShortText number_text(float x);
+[[nodiscard]] ShortText number_text(double x);
 
 }  // namespace tarnweld
