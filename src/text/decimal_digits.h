@@ -85,10 +85,10 @@ inline void put_low_bytes(char* p, std::uint64_t bytes, int count) {
 inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
   constexpr std::uint64_t kTen8 = 100'000'000;
   // Up to sixteen digits from the lanes of four or eight digits at once, no
-  // loop and no table: about a third of the instructions of two digits at
-  // a time for the listing's numbers (callgrind, measure.py). The lanes
-  // hold the first digit in their lowest byte, which is the first in memory
-  // where the lowest byte is stored first.
+  // loop and no table: about 10 instructions a record fewer than two digits
+  // at a time (callgrind, measure.py). The lanes hold the first digit in
+  // their lowest byte, which is the first in memory where the lowest byte
+  // is stored first.
   if constexpr (std::endian::native == std::endian::little) {
     if (count <= 2) {
       if (count == 2) std::memcpy(p, &kDigitPairs[2 * static_cast<std::size_t>(v)], 2);
