@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
-"""Measures tarnweld against its performance budget.
+"""Measures tarnweld against its performance budget and its fair floor.
 
 On the largest section of the budget (28,000 bytes: 1,400 NDB and VOR
-records, each with its listing line and its planner record), three figures:
+records, each with its listing line and its planner record):
 
   instructions per record   callgrind's count of a full run less that of an
                             early-end run (a scenery of the same size whose
                             section is too small to be walked), / 1,400;
-                            repeatable on a noisy machine        budget 2,500
+                            repeatable on a noisy machine        budget 1,200
   wall-time ratio           median over paired runs of the full run's time
                             over the floor's: tarnweld_floor (floor.cc)
                             makes the system calls a run must make, with the
-                            same byte counts, and nothing else   budget 1.25
+                            same byte counts, and nothing else   budget 1.15
   peak memory               median difference of the peak resident size,
                             full run less early-end run          budget 1 MiB
+
+and, shown beside them, the start-up: the instructions of the early-end run
+and of the floor's whole run. The floor is the fair one when it is linked
+as tarnweld is, with the C++ runtime linked in (CMakeLists.txt): a floor
+that loads libstdc++ starts slower than the tool it is held against, and
+this script says so.
 
 Usage: measure.py TARNWELD [--floor TARNWELD_FLOOR] [--check] [--pairs N]
 The floor is bench/tarnweld_floor beside TARNWELD unless given (the build
 tree's layout). With --check the exit status is 1 when the instruction
 count or the peak memory is over its budget, which makes it a CTest test
-(bench/CMakeLists.txt registers it as performance_budget). The wall-time
-ratio is shown, never checked: on a shared machine a clock fails by chance.
+(bench/CMakeLists.txt registers it as performance_budget). The instruction
+budget holds the count exactly; a few percent of it are the C library's
+copy and fill routines, which it picks by processor. The wall-time ratio is
+shown, never checked: on a shared machine a clock fails by chance.
 Without valgrind nothing is measured and the exit status is 77, which CTest
 takes as skipped.
 """
@@ -38,8 +46,8 @@ RECORDS = 1400
 RECORD_LENGTH = 20
 PLANNER_RECORD = 300
 HEADER_SIZE = 73
-BUDGET_INSTRUCTIONS = 2500
-BUDGET_RATIO = 1.25
+BUDGET_INSTRUCTIONS = 1200
+BUDGET_RATIO = 1.15
 BUDGET_MEMORY_KIB = 1024
 SKIPPED = 77
 
@@ -108,15 +116,23 @@ def floor_command(tool, floor, directory):
     return command
 
 
-def instructions(tool, directory, name):
+def instructions(command, directory):
+    """callgrind's count of the instructions of one run of `command`."""
     out = os.path.join(directory, 'callgrind.out')
     result = subprocess.run(
-        ['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, tool, name],
+        ['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out] + command,
         cwd=directory, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
     for line in result.stderr.splitlines():
         if 'Collected :' in line:
             return int(line.split(':')[-1].strip().replace(',', ''))
     raise RuntimeError('callgrind printed no count:\n' + result.stderr)
+
+
+def loads_cxx_runtime(program):
+    """Whether the program names the shared C++ runtime among the libraries
+    the loader maps for it (the name stands in its dynamic string table)."""
+    with open(program, 'rb') as f:
+        return b'libstdc++.so' in f.read()
 
 
 def main():
@@ -140,8 +156,9 @@ def main():
             f.write(scenery(8))
         floor_run = floor_command(tool, floor, directory)
 
-        full, early = (instructions(tool, directory, n) for n in ('FULL', 'EARLY'))
+        full, early = (instructions([tool, n], directory) for n in ('FULL', 'EARLY'))
         per_record = (full - early) / RECORDS
+        floor_instructions = instructions(floor_run, directory)
 
         # The tool and the floor alternate which goes first in a pair, so
         # that neither is always the one after the early-end run.
@@ -167,7 +184,7 @@ def main():
     figures = [
         ('instructions per record beyond an early end', per_record, BUDGET_INSTRUCTIONS, '%.0f',
          True),
-        ('wall time, full run / floor (median of %d pairs)' % args.pairs, ratio, BUDGET_RATIO,
+        ('wall time, full run / fair floor (median of %d pairs)' % args.pairs, ratio, BUDGET_RATIO,
          '%.2f', False),
         ('peak memory beyond an early end, KiB (median)', extra_memory, BUDGET_MEMORY_KIB, '%.0f',
          True),
@@ -182,6 +199,12 @@ def main():
         print('%-62s %10s  budget %s  %s' % (label, form % value, form % budget, mark))
     print('median wall time: full run %.2f ms, floor %.2f ms' %
           (1000 * statistics.median(tool_times), 1000 * statistics.median(floor_times)))
+    print('start-up: the early-end run %d instructions, the floor\'s whole run %d '
+          '(full run %d)' % (early, floor_instructions, full))
+    for name, program in (('tarnweld', tool), ('the floor', floor)):
+        if loads_cxx_runtime(program):
+            print('note: %s loads the shared C++ runtime; the fair floor and the tool both '
+                  'have it linked in' % name)
     return 1 if args.check and over else 0
 
 

@@ -63,18 +63,22 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
 }
 
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
-  switch (entry.line_shape) {
-    case LineShape::kShort:
-      write_filled(listing, kShortLineTemplate,
-                   {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                    entry.frequency_text});
-      return;
-    case LineShape::kWithCourse:
-      write_filled(listing, kLongLineTemplate,
-                   {entry.sequence, entry.type_text, entry.north, entry.east, entry.range_nm,
-                    entry.frequency_text, entry.course, entry.slope});
-      return;
-  }
+  // The record lines' templates are known when the program is built, and so
+  // are their values' kinds: fill_known writes them with their fields'
+  // shapes built in.
+  write_line_in_place(listing, [&](std::string& buffer) {
+    switch (entry.line_shape) {
+      case LineShape::kShort:
+        fill_known<kShortLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
+                                       entry.east, entry.range_nm, entry.frequency_text);
+        return;
+      case LineShape::kWithCourse:
+        fill_known<kLongLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
+                                      entry.east, entry.range_nm, entry.frequency_text,
+                                      entry.course, entry.slope);
+        return;
+    }
+  });
 }
 
 }  // namespace tarnweld

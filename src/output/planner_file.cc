@@ -49,7 +49,14 @@ void put_over_blanks(PlannerRecord& record, PlannerField field, std::string_view
 
 PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name) {
   PlannerRecord record;
-  record.fill(kBlank);
+  // Blanked in fills of at most 128 bytes, which are built as stores of 16
+  // bytes: a fill of the whole record is a repeated store, whose every step
+  // callgrind counts, and the array's own fill a loop of eight-byte stores;
+  // saves about 30 instructions a record (measure.py).
+  constexpr std::size_t kFillPiece = 128;
+  for (std::size_t at = 0; at < record.size(); at += kFillPiece) {
+    std::memset(record.data() + at, kBlank, std::min(kFillPiece, record.size() - at));
+  }
   put_over_blanks(record, kTypeCodeField, entry.type_code);
   put_over_blanks(record, kIdentField, entry.ident_text);
   put_over_blanks(record, kBaseNameField, base_name);

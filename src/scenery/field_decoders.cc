@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "text/decimal_digits.h"
 #include "text/number_text.h"
@@ -15,6 +16,11 @@ constexpr double kHeaderFractionUnit = 65536;
 constexpr double kRangeUnitMetres = 256;
 constexpr double kMetresPerNauticalMile = 1852;
 constexpr float kLargestBcdValue = 165;  // 0xFF: two nibbles of 15
+
+// A value that bcd_value gives: a whole number from 0 to 165.
+bool is_bcd_value(float v) {
+  return v >= 0 && v <= kLargestBcdValue && static_cast<float>(static_cast<int>(v)) == v;
+}
 
 }  // namespace
 
@@ -50,9 +56,6 @@ double radio_frequency(float lower, float upper) {
 }
 
 ShortText radio_frequency_text(float lower, float upper) {
-  const auto is_bcd_value = [](float v) {
-    return v >= 0 && v <= kLargestBcdValue && static_cast<float>(static_cast<int>(v)) == v;
-  };
   if (is_bcd_value(lower) && is_bcd_value(upper)) {
     // The frequency is the double nearest h / 100, a value from 100 to
     // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of
@@ -60,19 +63,45 @@ ShortText radio_frequency_text(float lower, float upper) {
     // cuts a remainder of up to 0.49982 units: the 16 digits are those of
     // h / 100 itself, with the point at 3. Its text is so the plain writing
     // of h / 100: the three whole digits, then, unless the hundredths are
-    // zero, a point and the hundredths without a trailing zero.
-    const auto h =
-        static_cast<std::uint32_t>((100 + static_cast<int>(upper)) * 100 + static_cast<int>(lower));
-    const std::uint32_t hundredths = h % 100;
+    // zero, a point and the hundredths without a trailing zero. Those are
+    // 100 + upper + lower / 100 (lower is at most 165) and lower % 100, whose
+    // digits come from the table of digit pairs, with no division left to
+    // the digit writers: about 20 instructions a record fewer (callgrind,
+    // measure.py).
+    const int lower_value = static_cast<int>(lower);
+    const auto whole =
+        static_cast<std::uint32_t>(100 + static_cast<int>(upper) + lower_value / 100);
+    const auto hundredths = static_cast<std::size_t>(lower_value % 100);
     return ShortText::built([&](char* out) {
-      out = put_decimal_digits(out, h / 100, 3);
+      *out++ = static_cast<char>('0' + whole / 100);
+      std::memcpy(out, &kDigitPairs[2 * (whole % 100)], 2);
+      out += 2;
       if (hundredths == 0) return out;
       *out++ = '.';
-      if (hundredths % 10 == 0) return put_decimal_digits(out, hundredths / 10, 1);
-      return put_decimal_digits(out, hundredths, 2);
+      std::memcpy(out, &kDigitPairs[2 * hundredths], 2);
+      return out + (hundredths % 10 == 0 ? 1 : 2);
     });
   }
   return trim_blanks(number_text(radio_frequency(lower, upper)));
+}
+
+ShortText ndb_frequency_text(float lower, float upper) {
+  if (is_bcd_value(lower) && is_bcd_value(upper)) {
+    // 100 * upper + lower is a whole number below 10^7, whose free-format
+    // text is a blank and its digits: the digits alone, in whole numbers,
+    // with no text made and trimmed, save about 60 instructions an NDB
+    // record (callgrind, measure.py).
+    const auto frequency =
+        static_cast<std::uint32_t>(100 * static_cast<int>(upper) + static_cast<int>(lower));
+    return ShortText::built([&](char* out) {
+      if (frequency == 0) {
+        *out++ = '0';
+        return out;
+      }
+      return put_whole_digits(out, frequency);
+    });
+  }
+  return trim_blanks(number_text(100.0 * static_cast<double>(upper) + static_cast<double>(lower)));
 }
 
 float whole_grid_value(double v) {

@@ -10,8 +10,10 @@
 //   bcd_value               1 byte, two packed digits         0 to 165
 //   grid_shift              a stored grid word w              (w + 16384) mod 65536
 //   grid_coordinate         [fraction byte F] + grid word     shifted word + F/256
+//   grid_in_256ths          fraction byte F + grid word       (shifted word) * 256 + F
 //   header_grid_coordinate  4 bytes: low word, high word      shifted high + low/65536
 //   whole_grid_value        grid value v >= 0                 v rounded, a half up
+//   ndb_frequency_text      two BCD values                    "100 * upper + lower"
 //
 // Every result is a whole number or a multiple of 1/65536, held exactly.
 #pragma once
@@ -88,13 +90,28 @@ struct RecordField {
 // A grid value of a word alone (marker and communication records).
 [[nodiscard]] double grid_coordinate(ByteString word, Site where = Site::current());
 
-// A grid value of a word and the fraction byte in front of it, in 1/256.
-// Example: fraction 128 and word 0 give 16384.5.
+// The grid value of a word and the fraction byte in front of it as a whole
+// number of 256ths, from which the value and its whole number are found in
+// integers. The word is read first. Example: fraction 128 and word 0 give
+// 4194432 (16384.5 * 256).
+[[nodiscard]] inline std::uint32_t grid_in_256ths(ByteString fraction, ByteString word,
+                                                  Site where = Site::current()) {
+  constexpr std::uint32_t kFractionUnit = 256;  // a record's fraction byte, in 1/256
+  const auto whole = static_cast<std::uint32_t>(grid_shift(word_value(word, where)));
+  return whole * kFractionUnit + static_cast<std::uint32_t>(byte_value(fraction, where));
+}
+
+// The same grid value. Example: fraction 128 and word 0 give 16384.5.
 [[nodiscard]] inline double grid_coordinate(ByteString fraction, ByteString word,
                                             Site where = Site::current()) {
-  constexpr double kFractionUnit = 256;  // a record's fraction byte, in 1/256
-  const double whole = static_cast<double>(grid_shift(word_value(word, where)));
-  return whole + byte_value(fraction, where) / kFractionUnit;
+  constexpr double kFractionUnit = 256;
+  return grid_in_256ths(fraction, word, where) / kFractionUnit;  // exact
+}
+
+// The whole number of a grid value in 256ths, a half going up: what
+// whole_grid_value gives for the value. Example: 4194432 gives 16385.
+[[nodiscard]] constexpr std::uint32_t whole_grid_number(std::uint32_t in_256ths) {
+  return (in_256ths + 128) / 256;
 }
 
 // The grid value of a 4-byte header field. Example: 00 80 00 00 gives 16384.5.
@@ -113,6 +130,11 @@ struct RecordField {
 // of radio_frequency(lower, upper) without blanks. Example: lower 90, upper
 // 13 give "113.9"; lower 0, upper 9 give "109".
 [[nodiscard]] ShortText radio_frequency_text(float lower, float upper);
+
+// The frequency text of an NDB record from its two BCD values: the
+// free-format number text of 100 * upper + lower without blanks. Example:
+// lower 50, upper 3 give "350".
+[[nodiscard]] ShortText ndb_frequency_text(float lower, float upper);
 
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
 [[nodiscard]] float whole_grid_value(double v);

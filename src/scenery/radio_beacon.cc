@@ -1,7 +1,10 @@
+#include <cstdint>
 #include <string>
 
 #include "scenery/record_decoders.h"
+#include "text/decimal_digits.h"
 #include "text/number_text.h"
+#include "text/short_copy.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -26,15 +29,40 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   } else {
     entry.type_text = "NDB";
     entry.type_code = "4";
-    const double frequency = 100.0 * static_cast<double>(upper) + static_cast<double>(lower);
-    entry.frequency_text = trim_blanks(number_text(frequency));
+    entry.frequency_text = ndb_frequency_text(lower, upper);
   }
-  entry.east = grid_coordinate(take_field(r, at.east_fraction), take_field(r, at.east));
-  entry.east_text = number_text(whole_grid_value(entry.east));
-  entry.north = grid_coordinate(take_field(r, at.north_fraction), take_field(r, at.north));
-  entry.north_text = number_text(whole_grid_value(entry.north));
-  entry.ident_text = entry.type_text;
-  entry.ident_text += trim_blanks(number_text(entry.sequence));
+  // The grid values in whole 256ths: each value exact as a double, and its
+  // whole number for the planner text in integers, with no rounding of a
+  // single and no test of its kind on the way (the same texts as
+  // number_text(whole_grid_value(v))): about 60 instructions a record fewer
+  // (callgrind, measure.py).
+  constexpr double kFractionUnit = 256;
+  const std::uint32_t east =
+      grid_in_256ths(take_field(r, at.east_fraction), take_field(r, at.east));
+  entry.east = east / kFractionUnit;
+  assign_whole_number_text(entry.east_text, whole_grid_number(east));
+  const std::uint32_t north =
+      grid_in_256ths(take_field(r, at.north_fraction), take_field(r, at.north));
+  entry.north = north / kFractionUnit;
+  assign_whole_number_text(entry.north_text, whole_grid_number(north));
+  // The identifier: the type and the record number's text without its
+  // blank. The walk counts the number in whole numbers, so it is written
+  // behind the type from its digits (the text trim_blanks(number_text(n))
+  // gives), with no text made and trimmed: about 40 instructions a record
+  // fewer (callgrind, measure.py).
+  constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
+  const float n = entry.sequence;
+  const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
+  if (whole != 0 && static_cast<float>(whole) == n) {
+    entry.ident_text.rebuild([&](char* out) {
+      const std::string_view type = entry.type_text;
+      copy_short(out, type.data(), type.size());
+      return put_whole_digits(out + type.size(), whole);
+    });
+  } else {
+    entry.ident_text = entry.type_text;
+    entry.ident_text += trim_blanks(number_text(n));
+  }
 }
 
 }  // namespace tarnweld

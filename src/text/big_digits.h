@@ -10,7 +10,7 @@
 // Example: 1e300 gives 1000000000000000 (its first digits), point 301.
 #pragma once
 
-#include "text/decimal_form.h"
+#include "text/decimal_types.h"
 
 namespace tarnweld {
 

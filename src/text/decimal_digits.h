@@ -35,40 +35,118 @@ constexpr int decimal_digit_count(std::uint64_t v) {
   return guess + (v >= power_of_ten(guess) ? 1 : 0);
 }
 
+// The four decimal digits of v < 10^4 as the values 0 to 9 of the four
+// bytes of one 32-bit word, the first digit in the lowest byte; the same for
+// eight digits of v < 10^8 in a 64-bit word. The number is split in lanes
+// side by side, into hundreds and then into tens, each split one multiply
+// and one shift for every lane at once: 10486 / 2^20 is 1/100 and 103 / 2^10
+// is 1/10 cut exactly for the lanes' values (checked for every v,
+// decimal_digits_test.cc). Example: 1234 gives the bytes 1, 2, 3, 4.
+constexpr std::uint32_t four_digit_lanes(std::uint32_t v) {
+  const std::uint32_t hundreds = v * 10486 >> 20;
+  const std::uint32_t lanes = (v - 100 * hundreds) << 16 | hundreds;
+  const std::uint32_t tens = (lanes * 103 >> 10) & 0x000F'000FU;
+  return tens + ((lanes - 10 * tens) << 8);
+}
+
+constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {
+  const std::uint64_t halves = v / 10'000 | static_cast<std::uint64_t>(v % 10'000) << 32;
+  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000'007F'0000'007FULL;
+  const std::uint64_t lanes = (halves - 100 * hundreds) << 16 | hundreds;
+  const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000FULL;
+  return tens + ((lanes - 10 * tens) << 8);
+}
+
+// "0" in every lane: lanes plus this are digits.
+inline constexpr std::uint64_t kZeroLanes = 0x3030'3030'3030'3030ULL;
+
+// Writes the low `count` bytes of `bytes`, lowest first, at p (1 <= count
+// <= 8): as two stores of fixed size that overlap when count is not a power
+// of two.
+inline void put_low_bytes(char* p, std::uint64_t bytes, int count) {
+  if (count >= 4) {
+    const auto first = static_cast<std::uint32_t>(bytes);
+    const auto last = static_cast<std::uint32_t>(bytes >> (8 * (count - 4)));
+    std::memcpy(p, &first, 4);
+    std::memcpy(p + count - 4, &last, 4);
+  } else if (count >= 2) {
+    const auto first = static_cast<std::uint16_t>(bytes);
+    const auto last = static_cast<std::uint16_t>(bytes >> (8 * (count - 2)));
+    std::memcpy(p, &first, 2);
+    std::memcpy(p + count - 2, &last, 2);
+  } else {
+    *p = static_cast<char>(bytes);
+  }
+}
+
 // Writes v with exactly `count` decimal digits at p, leading zeros
 // included, and gives the position behind them. Precondition: v < 10^count.
 // Example: 42 with count 4 writes "0042".
 inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
+  constexpr std::uint64_t kTen8 = 100'000'000;
+  // Up to sixteen digits from the lanes of four or eight digits at once, no
+  // loop and no table: about 10 instructions a record fewer than two digits
+  // at a time (callgrind, measure.py). The lanes hold the first digit in
+  // their lowest byte, which is the first in memory where the lowest byte
+  // is stored first.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (count <= 2) {
+      if (count == 2) std::memcpy(p, &kDigitPairs[2 * static_cast<std::size_t>(v)], 2);
+      if (count == 1) *p = static_cast<char>('0' + v);
+      return p + (count > 0 ? count : 0);
+    }
+    if (count <= 4) {
+      const std::uint32_t digits = four_digit_lanes(static_cast<std::uint32_t>(v)) + 0x3030'3030U;
+      put_low_bytes(p, digits >> (8 * (4 - count)), count);
+      return p + count;
+    }
+    if (count <= 8) {
+      const std::uint64_t digits = eight_digit_lanes(static_cast<std::uint32_t>(v)) + kZeroLanes;
+      put_low_bytes(p, digits >> (8 * (8 - count)), count);
+      return p + count;
+    }
+    if (count <= 16) {
+      p = put_decimal_digits(p, v / kTen8, count - 8);
+      const std::uint64_t digits =
+          eight_digit_lanes(static_cast<std::uint32_t>(v % kTen8)) + kZeroLanes;
+      std::memcpy(p, &digits, 8);
+      return p + 8;
+    }
+  }
   char* const end = p + count;
   char* q = end;
-  // From the right, two or four digits at a time while more are left; in
-  // 32 bits once the rest fits, which is cheaper.
-  for (; v > 0xFFFF'FFFFU; v /= 100) {
+  // Two digits at a time from the right, as many pairs as the count holds.
+  for (; q - p >= 2; v /= 100) {
     q -= 2;
     std::memcpy(q, &kDigitPairs[2 * static_cast<std::size_t>(v % 100)], 2);
   }
-  auto rest = static_cast<std::uint32_t>(v);
-  // (With the precondition the four digits lie inside the count: the second
-  // test only says so to the compiler.)
-  for (; rest >= 10'000 && q - p > 4; rest /= 10'000) {
-    const std::uint32_t four = rest % 10'000;
-    q -= 4;
-    std::memcpy(q, &kDigitPairs[2 * static_cast<std::size_t>(four / 100)], 2);
-    std::memcpy(q + 2, &kDigitPairs[2 * static_cast<std::size_t>(four % 100)], 2);
-  }
-  if (rest >= 100) {
-    q -= 2;
-    std::memcpy(q, &kDigitPairs[2 * static_cast<std::size_t>(rest % 100)], 2);
-    rest /= 100;
-  }
-  if (rest >= 10) {
-    q -= 2;
-    std::memcpy(q, &kDigitPairs[2 * static_cast<std::size_t>(rest)], 2);
-  } else if (q > p) {  // v = 0 with count 0 writes nothing
-    *--q = static_cast<char>('0' + rest);
-  }
-  while (q > p) *--q = '0';  // the leading zeros up to `count`
+  if (q > p) *--q = static_cast<char>('0' + v);
   return end;
+}
+
+// Writes the digits of v (1 <= v < 10^8) with no leading zero at p and gives
+// the position behind them; it stores four or eight bytes, so p must have
+// room for eight. The digits come from their lanes with the leading zero
+// lanes shifted out: no digit count and no table, about 15 instructions a
+// number fewer than counting the digits first (callgrind, measure.py).
+// Example: 305 writes "305".
+inline char* put_whole_digits(char* p, std::uint32_t v) {
+  constexpr std::uint32_t kFourDigits = 10'000;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (v < kFourDigits) {
+      const std::uint32_t lanes = four_digit_lanes(v);
+      const int zeros = std::countr_zero(lanes) / 8;
+      const std::uint32_t digits = (lanes + static_cast<std::uint32_t>(kZeroLanes)) >> (8 * zeros);
+      std::memcpy(p, &digits, sizeof digits);
+      return p + sizeof digits - zeros;
+    }
+    const std::uint64_t lanes = eight_digit_lanes(v);
+    const int zeros = std::countr_zero(lanes) / 8;
+    const std::uint64_t digits = (lanes + kZeroLanes) >> (8 * zeros);
+    std::memcpy(p, &digits, sizeof digits);
+    return p + sizeof digits - zeros;
+  }
+  return put_decimal_digits(p, v, decimal_digit_count(v));
 }
 
 // Drops the trailing decimal zeros of v (0 < v < 10^16) and gives how many

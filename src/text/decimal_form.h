@@ -17,34 +17,9 @@
 // after 16 digits is 0.1095500000000000, so the digits are "10955", k = 3.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string_view>
+#include "text/decimal_types.h"
 
 namespace tarnweld {
-
-inline constexpr int kFormDigits = 16;
-
-struct DecimalForm {
-  bool negative = false;                      // x < 0; a zero of either sign is not
-  std::array<char, kFormDigits> digits{'0'};  // ASCII; first `count` used
-  int count = 1;                              // 1 to 16; no trailing zero but for "0"
-  int point = 0;                              // k; 0 for the value zero
-
-  [[nodiscard]] std::string_view digit_string() const {
-    return {digits.data(), static_cast<std::size_t>(count)};
-  }
-  [[nodiscard]] bool is_zero() const { return digits[0] == '0'; }
-};
-
-// The same rounding as a whole number: |x| ~= n * 10^(point - 16), with n of
-// exactly 16 digits (10^15 <= n < 10^16), or n = 0 for the value zero. This
-// is the form arithmetic on the digits starts from.
-struct DecimalDigits {
-  std::uint64_t n = 0;
-  int point = 0;
-  bool negative = false;  // x < 0; never set for zero
-};
 
 // The 16 digits of a finite value, by the cheapest road that is exact for it.
 [[nodiscard]] DecimalDigits decimal_digits(double x);

@@ -5,32 +5,13 @@
 #include <cstdlib>
 
 #include "text/decimal_digits.h"
+#include "text/decimal_form.h"
 
 namespace tarnweld {
 namespace {
 
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
-
-// Whole numbers below these take the short road: a single below 10^7, a
-// double below 10^16.
-constexpr float kSingleWholeLimit = 10'000'000.0F;
-constexpr double kDoubleWholeLimit = 10'000'000'000'000'000.0;
-
-// The text of the whole number v, negative or not. A whole number of at
-// most m digits (m = 7 for a single, 16 for a double) is its own decimal
-// form: n digits and trailing zeros with k = its digit count, k >= n and
-// neither k nor q = k - n above m, so no rounding to m digits touches it and
-// the fixed form, the digits and k - n zeros, is its plain decimal writing.
-// Zero is " 0", whatever its sign.
-char* put_whole(char* out, bool negative, std::uint64_t v) {
-  *out++ = negative ? '-' : ' ';
-  if (v == 0) {
-    *out++ = '0';
-    return out;
-  }
-  return put_decimal_digits(out, v, decimal_digit_count(v));
-}
 
 // The text of a decimal form already rounded to `max_digits` digits.
 char* put_form(char* out, const DecimalForm& form, int max_digits, char exponent_letter) {
@@ -113,16 +94,7 @@ DecimalDigits rounded_to_single(DecimalDigits digits) {
 
 }  // namespace
 
-ShortText number_text(float x) {
-  const float a = std::fabs(x);
-  if (a < kSingleWholeLimit) {
-    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
-    // are exact, so they agree only for a whole value.
-    const auto v = static_cast<std::uint32_t>(a);
-    if (static_cast<float>(v) == a) {
-      return ShortText::built([&](char* out) { return put_whole(out, x < 0, v); });
-    }
-  }
+ShortText detail::number_text_by_form(float x) {
   const DecimalDigits digits = rounded_to_single(decimal_digits(static_cast<double>(x)));
   return ShortText::built([&](char* out) {
     if (char* end = put_point_inside(out, digits, kSingleDigits)) return end;
@@ -130,23 +102,38 @@ ShortText number_text(float x) {
   });
 }
 
-ShortText number_text(double x) {
-  const double a = std::fabs(x);
-  if (a < kDoubleWholeLimit) {
-    // Exact: below 10^16 the cut to a whole number is exact, and so is its
-    // way back (below 2^53 every whole number is a double, above it every
-    // double is whole), so they agree only for a whole value.
-    const auto v = static_cast<std::uint64_t>(a);
-    if (static_cast<double>(v) == a) {
-      return ShortText::built([&](char* out) { return put_whole(out, x < 0, v); });
-    }
-  }
+ShortText detail::number_text_by_form(double x) {
   // Rounding the 16-digit form to 16 digits changes nothing.
   const DecimalDigits digits = decimal_digits(x);
   return ShortText::built([&](char* out) {
     if (char* end = put_point_inside(out, digits, kDoubleDigits)) return end;
     return put_form(out, form_of(digits), kDoubleDigits, 'D');
   });
+}
+
+ShortText number_text(float x) {
+  constexpr float kWholeLimit = 10'000'000.0F;  // 10^7
+  const float a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^7 < 2^24 the cut to a whole number and its way back
+    // are exact, so they agree only for a whole value.
+    const auto v = static_cast<std::uint32_t>(a);
+    if (static_cast<float>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
+}
+
+ShortText number_text(double x) {
+  constexpr double kWholeLimit = 10'000'000'000'000'000.0;  // 10^16
+  const double a = std::fabs(x);
+  if (a < kWholeLimit) {
+    // Exact: below 10^16 the cut to a whole number is exact, and so is its
+    // way back (below 2^53 every whole number is a double, above it every
+    // double is whole), so they agree only for a whole value.
+    const auto v = static_cast<std::uint64_t>(a);
+    if (static_cast<double>(v) == a) return detail::whole_number_text(x < 0, v);
+  }
+  return detail::number_text_by_form(x);
 }
 
 }  // namespace tarnweld

@@ -1,8 +1,9 @@
 // src/text: how numbers and texts become characters, into buffers that
 // callers own. It holds the decimal digits and `decimal_form` (one road a
-// file), `round_digits`, `number_text`, `fill_template` and the text
-// operations. It includes only src/errors: it knows no file, no channel,
-// no scenery and no system.
+// file, their two shapes in decimal_types.h), `round_digits`,
+// `number_text`, `field_number` (a value rounded for a number field),
+// `fill_template` and `fill_known`, and the text operations. It includes
+// only src/errors: it knows no file, no channel, no scenery and no system.
 //
 // The free-format number text: how a number reads on the screen, in the
 // listing's title and in the planner texts.
@@ -19,11 +20,59 @@
 // one that is; the value 0 is " 0". There is never a trailing blank.
 #pragma once
 
-#include "text/decimal_form.h"
+#include <cstdint>
+
+#include "text/decimal_digits.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
 
+namespace detail {
+
+// The text of x from its decimal form: what number_text does with any value
+// that is not a whole number of at most 7 (16) digits.
+[[nodiscard]] ShortText number_text_by_form(float x);
+[[nodiscard]] ShortText number_text_by_form(double x);
+
+// The text of a whole number v, negative or not. A whole number of at most
+// m digits (m = 7 for a single, 16 for a double) is its own decimal form: n
+// digits and trailing zeros with k = its digit count, k >= n and neither k
+// nor q = k - n above m, so no rounding to m digits touches it and the fixed
+// form, the digits and k - n zeros, is its plain decimal writing. Zero is
+// " 0", whatever its sign.
+inline char* put_whole_number_text(char* out, bool negative, std::uint64_t v) {
+  *out++ = negative ? '-' : ' ';
+  if (v == 0) {
+    *out++ = '0';
+    return out;
+  }
+  constexpr std::uint64_t kTen8 = 100'000'000;  // put_whole_digits's numbers
+  if (v < kTen8) return put_whole_digits(out, static_cast<std::uint32_t>(v));
+  return put_decimal_digits(out, v, decimal_digit_count(v));
+}
+
+inline ShortText whole_number_text(bool negative, std::uint64_t v) {
+  return ShortText::built([&](char* out) { return put_whole_number_text(out, negative, v); });
+}
+
+}  // namespace detail
+
+// Writes whole_number_text(v) over the short text `text`, in place.
+// (Defined here, to be inlined, as the writer above: the planner texts of
+// every record are whole numbers.)
+inline void assign_whole_number_text(ShortText& text, std::uint64_t v) {
+  text.rebuild([v](char* out) { return detail::put_whole_number_text(out, false, v); });
+}
+
+// The free-format text of the whole number v, with its blank: what
+// number_text gives for v as a double, and as a single below 10^7.
+// Example: 16384 gives " 16384".
+[[nodiscard]] inline ShortText whole_number_text(std::uint64_t v) {
+  return detail::whole_number_text(false, v);
+}
+
+// A whole number of at most 7 (16) digits takes detail::whole_number_text,
+// any other value detail::number_text_by_form.
 [[nodiscard]] ShortText number_text(float x);
 [[nodiscard]] ShortText number_text(double x);
 

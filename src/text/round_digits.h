@@ -8,7 +8,7 @@
 // Example: "1234567895" (k = 5) to 9 digits is "12345679", k = 5.
 #pragma once
 
-#include "text/decimal_form.h"
+#include "text/decimal_types.h"
 
 namespace tarnweld {
 

@@ -9,7 +9,7 @@
 // Example: 0.1 (the double just above it) gives 1000000000000000, point 0.
 #pragma once
 
-#include "text/decimal_form.h"
+#include "text/decimal_types.h"
 
 namespace tarnweld {
 

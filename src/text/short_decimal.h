@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "text/decimal_digits.h"
-#include "text/decimal_form.h"
 #include "text/decimal_rule.h"
+#include "text/decimal_types.h"
 
 namespace tarnweld {
 

@@ -12,9 +12,12 @@
 #include <ostream>
 #include <string_view>
 
+#include "text/short_copy.h"
+
 namespace tarnweld {
 
 inline constexpr std::size_t kShortTextCapacity = 31;
+static_assert(kShortTextCapacity <= kShortCopyLimit);
 
 class ShortText {
  public:
@@ -39,10 +42,18 @@ class ShortText {
     return text;
   }
 
+  // The same, over the text this one holds: no text made and copied in,
+  // for a text written once a record (about 8 instructions a text).
+  template <class Write>
+  void rebuild(Write write) {
+    const char* const end = write(bytes_.data());
+    size_ = static_cast<std::uint8_t>(end - bytes_.data());
+  }
+
   // Appends `text`.
   ShortText& operator+=(std::string_view text) {
     if (size_ + text.size() > kShortTextCapacity) fail_too_long();
-    for (std::size_t i = 0; i < text.size(); ++i) bytes_[size_ + i] = text[i];
+    copy_short(bytes_.data() + size_, text.data(), text.size());
     size_ = static_cast<std::uint8_t>(size_ + text.size());
     return *this;
   }
@@ -60,8 +71,7 @@ class ShortText {
  private:
   void assign(std::string_view text) {
     if (text.size() > kShortTextCapacity) fail_too_long();
-    // The system's short texts are a few bytes: a loop beats a call.
-    for (std::size_t i = 0; i < text.size(); ++i) bytes_[i] = text[i];
+    copy_short(bytes_.data(), text.data(), text.size());
     size_ = static_cast<std::uint8_t>(text.size());
   }
   [[noreturn]] static void fail_too_long();  // error 5

@@ -187,6 +187,10 @@ TEST(GridCoordinate, FractionByteAddsItsValueIn256ths) {
     SCOPED_TRACE(testing::Message() << "fraction " << int{c.fraction});
     const Bytes fraction = {c.fraction};
     EXPECT_EQ(grid_coordinate(fraction, c.word), c.expected);
+    // The same value in whole 256ths, and its whole number a half up.
+    EXPECT_EQ(grid_in_256ths(fraction, c.word), c.expected * 256);
+    EXPECT_EQ(whole_grid_number(grid_in_256ths(fraction, c.word)),
+              static_cast<std::uint32_t>(whole_grid_value(c.expected)));
   }
 }
 
@@ -257,6 +261,11 @@ TEST(WholeGridValue, HalfGoesUp) {
       {255.0 / 256.0, 1.0f},
       {65535.0 + 128.0 / 256.0, 65536.0f},
       {65535.0 + 127.0 / 256.0, 65535.0f},
+      // Not in whole 256ths, or 2^32 256ths and more: the floor's road.
+      {0.5 - 1.0 / 1024, 0.0f},
+      {2.5 + 1.0 / 1024, 3.0f},
+      {16777215.0 + 255.0 / 256.0, 16777216.0f},  // the last in whole 256ths
+      {16777216.5, 16777216.0f},                  // the first beyond (a single rounds it)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "v " << c.v);

@@ -1,6 +1,7 @@
-// The frequency text of a VOR, ILS or communication record, written from
-// the BCD values' hundredths: the same text as the free-format number text
-// of the frequency, without its blank.
+// The frequency texts written from the BCD values in whole numbers: a VOR,
+// ILS or communication record's from the hundredths, an NDB's from its
+// whole number; each the same text as the free-format number text of the
+// frequency, without its blank.
 #include <gtest/gtest.h>
 
 #include "scenery/field_decoders.h"
@@ -56,6 +57,41 @@ TEST(RadioFrequencyTextTest, AgreesWithTheNumberTextOfTheFrequency) {
       const auto u = static_cast<float>(upper);
       SCOPED_TRACE(testing::Message() << "lower " << lower << ", upper " << upper);
       EXPECT_EQ(radio_frequency_text(l, u), trim_blanks(number_text(radio_frequency(l, u))));
+    }
+  }
+}
+
+TEST(NdbFrequencyTextTest, WholeNumberWithoutBlank) {
+  struct Case {
+    float lower;
+    float upper;
+    const char* text;
+  };
+  const Case cases[] = {
+      {50.0f, 3.0f, "350"},
+      {0.0f, 0.0f, "0"},  // the lowest: no digit dropped
+      {7.0f, 0.0f, "7"},
+      {0.0f, 1.0f, "100"},
+      {165.0f, 165.0f, "16665"},  // nibbles above 9, the highest
+      // Values that no BCD byte gives take the number text.
+      {1.5f, 3.0f, "301.5"},
+      {-1.0f, 0.0f, "-1"},
+      {166.0f, 0.0f, "166"},
+      {0.0f, 1e5f, "10000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lower " << c.lower << ", upper " << c.upper);
+    EXPECT_EQ(ndb_frequency_text(c.lower, c.upper), c.text);
+  }
+}
+
+TEST(NdbFrequencyTextTest, AgreesWithTheNumberTextOfTheFrequency) {
+  for (int upper = 0; upper <= 165; ++upper) {
+    for (int lower = 0; lower <= 165; ++lower) {
+      const auto l = static_cast<float>(lower);
+      const auto u = static_cast<float>(upper);
+      ASSERT_EQ(ndb_frequency_text(l, u), trim_blanks(number_text(100.0 * u + l)))
+          << "lower " << lower << ", upper " << upper;
     }
   }
 }

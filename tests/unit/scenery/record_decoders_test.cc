@@ -151,6 +151,13 @@ const BeaconCase kBeaconCases[] = {
      {.type_text = "VOR", .type_code = "3", .frequency_text = "100", .ident_text = "VOR123"},
      123},
     {"ident NDB1000", {}, {.ident_text = "NDB1000"}, 1000},
+    // Its digits in whole numbers up to 9999999; any other number takes its
+    // number text.
+    {"ident NDB9999999", {}, {.ident_text = "NDB9999999"}, 9'999'999},
+    {"ident NDB1E+07", {}, {.ident_text = "NDB1E+07"}, 10'000'000},
+    {"ident NDB0", {}, {.ident_text = "NDB0"}, 0},
+    {"ident NDB2.5", {}, {.ident_text = "NDB2.5"}, 2.5f},
+    {"ident NDB-3", {}, {.ident_text = "NDB-3"}, -3},
 };
 
 void expect_beacon(const NavaidEntry& entry, const BeaconEntry& expected) {

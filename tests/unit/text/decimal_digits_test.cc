@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -62,14 +63,15 @@ TEST(DecimalDigitsTest, WritesExactlyCountDigitsWithLeadingZeros) {
       {42, 4, "0042"},
       {4883, 4, "4883"},
       {16384, 5, "16384"},
-      {10000, 5, "10000"},    // four digits at once, then one
-      {123456, 6, "123456"},  // four, then two
+      {10000, 5, "10000"},  // the lanes of eight, the first three cut off
+      {123456, 6, "123456"},
       {1234567, 7, "1234567"},
       {1234567, 9, "001234567"},
       {12345678, 8, "12345678"},
       {4'294'967'295, 10, "4294967295"},
-      {4'294'967'296, 10, "4294967296"},  // two at a time in 64 bits first
-      {9'876'543'210'123'456, 16, "9876543210123456"},
+      {4'294'967'296, 10, "4294967296"},                 // the first two, then eight
+      {9'876'543'210'123'456, 16, "9876543210123456"},   // two blocks of eight
+      {9'876'543'210'123'456, 17, "09876543210123456"},  // two at a time
       {9'876'543'210'123'456, 18, "009876543210123456"},
   };
   for (const Case& c : cases) {
@@ -79,11 +81,57 @@ TEST(DecimalDigitsTest, WritesExactlyCountDigitsWithLeadingZeros) {
 }
 
 TEST(DecimalDigitsTest, WritesNothingBeyondTheCount) {
-  std::array<char, 12> buffer;
-  buffer.fill('x');
-  const char* end = put_decimal_digits(buffer.data() + 2, 305, 5);
-  EXPECT_EQ(end, buffer.data() + 7);
-  EXPECT_EQ(std::string(buffer.data(), buffer.size()), "xx00305xxxxx");
+  // Every count that the lanes and the pieces of fixed size serve, and the
+  // first that they do not: 305, or its last digits where the count is
+  // smaller.
+  for (int count = 0; count <= 17; ++count) {
+    std::array<char, 24> buffer;
+    buffer.fill('x');
+    const std::uint64_t v = count >= 3 ? 305 : 305 % power_of_ten(count);
+    const char* end = put_decimal_digits(buffer.data() + 2, v, count);
+    const auto digits = static_cast<std::size_t>(count);
+    EXPECT_EQ(end, buffer.data() + 2 + digits) << count;
+    std::string text = std::to_string(v);
+    text = std::string(digits - std::min(digits, text.size()), '0') +
+           text.substr(text.size() - std::min(digits, text.size()));
+    const std::string expected = "xx" + text + std::string(buffer.size() - 2 - digits, 'x');
+    EXPECT_EQ(std::string(buffer.data(), buffer.size()), expected) << count;
+  }
+}
+
+// The digits of a whole number with no leading zero, from its lanes: at
+// the ends of four and eight lanes. (It may store bytes behind the digits:
+// only those before the position it gives back count.)
+TEST(DecimalDigitsTest, WholeDigitsWithoutLeadingZeros) {
+  for (const std::uint32_t v :
+       {1U, 9U, 10U, 305U, 9'999U, 10'000U, 16'384U, 65'536U, 1'000'000U, 99'999'999U}) {
+    std::array<char, 16> buffer{};
+    const char* const end = put_whole_digits(buffer.data(), v);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
+              std::to_string(v));
+  }
+}
+
+// The lanes split every number of four digits, and numbers of eight spread
+// over the whole range (tests/exhaustive takes every one of them).
+TEST(DecimalDigitsTest, LanesHoldTheDigitsInOrder) {
+  const auto lane_text = [](std::uint64_t lanes, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + ((lanes >> (8 * i)) & 0xFF));
+    return text;
+  };
+  const auto padded = [](std::uint64_t v, int count) {
+    std::string text = std::to_string(v);
+    return std::string(static_cast<std::size_t>(count) - text.size(), '0') + text;
+  };
+  EXPECT_EQ(four_digit_lanes(1234), 0x04030201U);
+  for (std::uint32_t v = 0; v < 10'000; ++v) {
+    ASSERT_EQ(lane_text(four_digit_lanes(v), 4), padded(v, 4)) << v;
+  }
+  for (std::uint32_t v = 0; v < 100'000'000; v += 9'973) {
+    ASSERT_EQ(lane_text(eight_digit_lanes(v), 8), padded(v, 8)) << v;
+  }
+  EXPECT_EQ(lane_text(eight_digit_lanes(99'999'999), 8), "99999999");
 }
 
 TEST(DecimalDigitsTest, DropsTrailingZerosAndCountsThem) {

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "errors/run_error.h"
 
@@ -183,33 +180,6 @@ TEST_F(FillTemplateTest, TextIntoNumberFieldIsTypeMismatch) {
 TEST_F(FillTemplateTest, NumberIntoTextFieldIsTypeMismatch) {
   EXPECT_EQ(error_of("## \\ \\", {3.0f, 4.0}), kTypeMismatch);
   EXPECT_EQ(written(), " 3 ");
-}
-
-// The fast roads of a number field (a short decimal rounded in its own
-// units, the 16 digits rounded in whole units) write what the plain road,
-// the rounding on the digit string, writes.
-TEST(NumberFieldRoadsTest, FastRoadsAgreeWithTheDigitString) {
-  const char* const patterns[] = {
-      "#####.####",       "###.#", "###", "#.#", ".##", "##.##", "#####.###########",
-      "##############.#", "#"};
-  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 0.05, -0.04, 1e-9, 999.95, 99999.99995};
-  std::mt19937_64 random(9);
-  for (int i = 0; i < 4000; ++i) {
-    values.push_back(static_cast<double>(random() % (65536ULL * 256)) / 256.0);  // grid values
-    values.push_back(-static_cast<double>(random() % 10'000'000));               // whole numbers
-    const auto word = static_cast<double>(random() % 65536);
-    values.push_back(static_cast<double>(static_cast<float>(word * 256 / 1852)));  // ranges
-    values.push_back(
-        std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 90)));
-  }
-  for (const char* pattern : patterns) {
-    TemplateField number_field;
-    ASSERT_EQ(field_at(pattern, 0, number_field), std::string_view(pattern).size());
-    for (const double x : values) {
-      ASSERT_EQ(field(pattern, x), detail::number_by_digits(number_field, x))
-          << pattern << " with " << std::hexfloat << x;
-    }
-  }
 }
 
 // A line whose bound passes the stack's size is built in the caller's string

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "text/number_text.h"
 
@@ -50,6 +51,32 @@ TEST(NumberTextRoadsTest, WholeDoublesUpToSixteenDigits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "double " << c.value);
     EXPECT_EQ(number_text(c.value), c.text);
+  }
+}
+
+// The whole numbers' road (inline) gives what the decimal form gives them.
+TEST(NumberTextRoadsTest, WholeRoadAgreesWithTheDecimalForm) {
+  for (std::uint32_t v = 0; v < 10'000'000; v += v < 100'000 ? 1 : 997) {
+    const auto single = static_cast<float>(v);
+    ASSERT_EQ(number_text(single), detail::number_text_by_form(single)) << v;
+    ASSERT_EQ(number_text(-single), detail::number_text_by_form(-single)) << v;
+    const auto twice = static_cast<double>(v) * 1'000'000'007.0;  // up to 16 digits
+    ASSERT_EQ(number_text(twice), detail::number_text_by_form(twice)) << v;
+  }
+  EXPECT_EQ(number_text(9'999'999.0f), detail::number_text_by_form(9'999'999.0f));
+  EXPECT_EQ(number_text(9'999'999'999'999'998.0),
+            detail::number_text_by_form(9'999'999'999'999'998.0));
+}
+
+// A whole number's text written over a short text in place: the same text
+// whatever the short text held before, longer or shorter.
+TEST(NumberTextRoadsTest, WholeNumberTextWrittenInPlace) {
+  ShortText text("VOR123456789");
+  for (const std::uint64_t v :
+       {16384ULL, 0ULL, 7ULL, 65536ULL, 99'999'999ULL, 100'000'000ULL, 9'999'999'999'999'998ULL}) {
+    assign_whole_number_text(text, v);
+    EXPECT_EQ(text, whole_number_text(v)) << v;
+    EXPECT_EQ(text, number_text(static_cast<double>(v))) << v;
   }
 }
 

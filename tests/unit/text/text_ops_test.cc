@@ -23,7 +23,12 @@ struct TrimCase {
 TEST(TextOpsTest, TrimRemovesOnlyBlanks) {
   using namespace std::string_view_literals;
   const TrimCase cases[] = {
-      {" 12", "12", " 12", "12"},
+      {" 12", "12", " 12", "12"},  // one blank in front, as a number text has
+      {" 1", "1", " 1", "1"},
+      {" 12 ", "12 ", " 12", "12"},  // and behind as well
+      {"  12", "12", "  12", "12"},  // two in front
+      {" ", "", "", ""},
+      {"12", "12", "12", "12"},
       {"  a b  ", "a b  ", "  a b", "a b"},
       {"   ", "", "", ""},
       {"", "", "", ""},
