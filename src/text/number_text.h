@@ -1,10 +1,3 @@
-// src/text: how numbers and texts become characters, into buffers that
-// callers own. It holds the decimal digits and `decimal_form` (one road a
-// file, their two shapes in decimal_types.h), `round_digits`,
-// `number_text`, `field_number` (a value rounded for a number field),
-// `fill_template` and `fill_known`, and the text operations. It includes
-// only src/errors: it knows no file, no channel, no scenery and no system.
-//
 // The free-format number text: how a number reads on the screen, in the
 // listing's title and in the planner texts.
 //
