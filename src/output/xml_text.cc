@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/code_page_437.h"
+#include "platform/utf16_text.h"
 
 namespace tarnweld {
 namespace {

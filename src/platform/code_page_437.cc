@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/utf16_text.h"
+
 namespace tarnweld {
 namespace {
 
@@ -44,24 +46,6 @@ constexpr std::array<std::uint16_t, 256> kCp437{
 }  // namespace
 
 char32_t cp437_code_point(std::uint8_t byte) { return kCp437[byte]; }
-
-void append_utf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 std::string cp437_glyphs(std::string_view bytes) {
   std::string out;

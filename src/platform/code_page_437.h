@@ -15,10 +15,6 @@ namespace tarnweld {
 // The glyph of a byte. Example: 0xF8 gives U+00B0, the degree sign.
 [[nodiscard]] char32_t cp437_code_point(std::uint8_t byte);
 
-// Appends the UTF-8 of a code point. Precondition: `code` is at most
-// U+10FFFF and no surrogate. Example: U+00B0 appends C2 B0.
-void append_utf8(std::string& out, char32_t code);
-
 // The UTF-8 glyphs of code page 437 bytes. Example: 0xF8 gives "\u00B0", 0x01
 // "\u263A".
 [[nodiscard]] std::string cp437_glyphs(std::string_view bytes);

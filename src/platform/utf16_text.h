@@ -26,6 +26,11 @@ struct Utf8Character {
 };
 [[nodiscard]] Utf8Character first_utf8_character(std::string_view bytes);
 
+// Appends the UTF-8 form of a code point (at most U+10FFFF); a surrogate's
+// code point gets the three bytes strict reading refuses. Example: U+00B0
+// appends C2 B0.
+void append_utf8(std::string& out, char32_t code);
+
 // Appends the UTF-16 form of a code point (at most U+10FFFF): a surrogate
 // pair above U+FFFF.
 void append_utf16(std::u16string& out, char32_t code);

@@ -111,5 +111,29 @@ TEST(Utf16TextTest, Utf16BecomesUtf8) {
   }
 }
 
+TEST(Utf16TextTest, Utf8OfEachLength) {
+  struct Case {
+    char32_t code;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {U'A', "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0xB0, "\xC2\xB0"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xD800, "\xED\xA0\x80"},  // a surrogate: bytes strict reading refuses
+      {0xFFFD, "\xEF\xBF\xBD"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    append_utf8(out, c.code);
+    EXPECT_EQ(out, "x" + c.utf8) << static_cast<unsigned>(c.code);
+  }
+}
+
 }  // namespace
 }  // namespace tarnweld
