@@ -214,6 +214,11 @@ CharacterScan native_scan_character(std::string_view bytes) {
   }
   if (bytes.size() < length) return {CharacterScan::kIncomplete, 0};
   if (bytes.size() > length) return {CharacterScan::kInvalid, 1};
+  // The C1 controls, U+0080 to U+009F (C2 80 to C2 9F), have no glyph, as
+  // the C0 controls have none: a name shows their bytes' glyphs.
+  if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) {
+    return {CharacterScan::kControl, 0};
+  }
   return {CharacterScan::kComplete, 1};
 }
 

@@ -212,6 +212,14 @@ TEST_F(WindowsConsoleTest, NamesAndTheTitleAreShownAsTheirCharacters) {
        "\xce\xa9\xe4\xb8\xad\r",
        "\xce\xa9\xe4\xb8\xad.sc1",
        "\xce\xa9\xe4\xb8\xad.sc1"},
+      // A C1 control (U+009B, C2 9B) reaches the console as the code page
+      // 437 glyphs of its bytes. (A C0 control is no Windows file name: 64
+      // before any screen line.)
+      {"a C1 control on the command line",
+       {"Q\xc2\x9bR"},
+       "",
+       "Q\xc2\x9bR.sc1",
+       "Q\u252c\u00a2R.sc1"},
   };
   // The title's bytes 0x01, 0x82 and 0xF8: a smiling face, an e acute and a
   // degree sign in code page 437.
