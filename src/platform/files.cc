@@ -97,11 +97,12 @@ bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {
 
 OutputFile create_output_file(const std::string& name, OpenRule rule, const FileIdentity& scenery,
                               std::span<const FileIdentity> earlier_outputs, Site where) {
+  const NativeOpened opened = native_open(name, rule, {scenery, earlier_outputs}, where);
   OutputFile file;
-  file.handle = FileHandle(native_open(name, rule, {scenery, earlier_outputs}, where));
-  file.target = file.handle.native;
-  file.character_device = native_is_character_device(file.target);
-  file.identity = native_identity(file.target);
+  file.handle = FileHandle(opened.handle);
+  file.target = opened.handle;
+  file.character_device = opened.character_device;
+  file.identity = opened.identity;
   file.buffer.reserve(kOutputBufferSize);
   return file;
 }

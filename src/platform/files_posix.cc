@@ -105,13 +105,14 @@ int open_retrying(const std::string& path, int flags) {
 // cannot be opened at all (ENXIO), which is a refusal of the open too. A
 // regular file is read as usual afterwards; a device keeps the flag, so that
 // none of its transfers waits either: it fails at once, as a device does.
-int open_scenery(const std::string& path, const Site& where) {
+NativeOpened open_scenery(const std::string& path, const Site& where) {
   const int fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
   if (fd < 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   struct stat info {};
   if (::fstat(fd, &info) != 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) raise_error(kPathFileAccessError, where);
+  if (S_ISDIR(info.st_mode)) raise_open_error(OpenRule::kReadCreating, EISDIR, where);
   if (S_ISREG(info.st_mode)) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -119,7 +120,7 @@ int open_scenery(const std::string& path, const Site& where) {
     }
   }
   owner.native = kNoHandle;
-  return fd;
+  return {fd, identity_of(info), S_ISCHR(info.st_mode)};
 }
 
 // The folder a name is in: all before its last slash, "/" for a name in
@@ -179,8 +180,8 @@ int open_for_writing(const std::string& path, FolderLock& lock) {
 // the null device) is written as a stream and shared by every writer, so it
 // is neither locked nor emptied. A file system that keeps no locks cannot
 // tell of another run; its files are used as they always were.
-int open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off, FolderLock& lock,
-                const Site& where) {
+NativeOpened open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off,
+                         FolderLock& lock, const Site& where) {
   const int fd = open_for_writing(path, lock);
   if (fd < 0) raise_open_error(rule, errno, where);
   FileHandle owner(fd);  // closes it on the way up
@@ -191,11 +192,12 @@ int open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off,
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) raise_open_error(rule, errno, where);
-  if (kept_off.scenery.same_file(identity_of(info))) raise_error(kPathFileAccessError, where);
+  const FileIdentity identity = identity_of(info);
+  if (kept_off.scenery.same_file(identity)) raise_error(kPathFileAccessError, where);
   if (S_ISREG(info.st_mode)) {
     // The run's own earlier output under another name: refused as in use,
     // also on a file system that keeps no locks.
-    if (is_one_of(identity_of(info), kept_off.earlier_outputs)) {
+    if (is_one_of(identity, kept_off.earlier_outputs)) {
       raise_error(kPermissionDenied, where);
     }
     int locked;
@@ -210,29 +212,18 @@ int open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off,
     if (emptied != 0) raise_open_error(rule, errno, where);
   }
   owner.native = kNoHandle;
-  return fd;
+  return {fd, identity, S_ISCHR(info.st_mode)};
 }
 
 }  // namespace
 
-NativeHandle native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
+NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
   if (rule == OpenRule::kReadCreating) return open_scenery(find_case_insensitive(name), where);
   // The folder itself is found as the name's look-up finds it.
   FolderLock lock(find_case_insensitive(folder_of(name)));
   return open_output(find_case_insensitive(name), rule, kept_off, lock, where);
-}
-
-FileIdentity native_identity(NativeHandle handle) {
-  struct stat info {};
-  if (::fstat(descriptor(handle), &info) != 0) return FileIdentity{};
-  return identity_of(info);
-}
-
-bool native_is_character_device(NativeHandle handle) {
-  struct stat info {};
-  return ::fstat(descriptor(handle), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
@@ -252,15 +243,11 @@ int native_close(NativeHandle handle) {
 NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
+  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
   InputFile file;
-  file.handle = FileHandle(native_open(name, OpenRule::kReadCreating, KeptOff{}, where));
-  struct stat info {};
-  if (::fstat(descriptor(file.handle.native), &info) != 0) {
-    raise_transfer_error(FileOp::kRead, errno);
-  }
-  if (S_ISDIR(info.st_mode)) raise_open_error(OpenRule::kReadCreating, EISDIR, where);
-  file.character_device = S_ISCHR(info.st_mode);
-  file.identity = identity_of(info);
+  file.handle = FileHandle(opened.handle);
+  file.character_device = opened.character_device;
+  file.identity = opened.identity;
   return file;
 }
 

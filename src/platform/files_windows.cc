@@ -206,7 +206,21 @@ std::optional<int> native_error_number(FileOp op, OpenRule rule, int err) {
 
 std::string find_case_insensitive(const std::string& path) { return path; }
 
-NativeHandle native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
+namespace {
+
+// Which file an open file is.
+FileIdentity identity_of(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return FileIdentity{};
+  return FileIdentity{
+      .volume = info.dwVolumeSerialNumber,
+      .index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+      .known = true};
+}
+
+}  // namespace
+
+NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
                          const Site& where) {
   raise_if_bad_name(name, where);
   raise_if_bad_windows_name(name, where);
@@ -226,30 +240,22 @@ NativeHandle native_open(const std::string& name, OpenRule rule, const KeptOff& 
   if (handle == INVALID_HANDLE_VALUE) {
     raise_open_error(rule, ::GetLastError(), where);
   }
-  if (scenery) return as_native(handle);
-  FileHandle output(as_native(handle));  // closed on the way out of a refusal
-  const FileIdentity identity = native_identity(output.native);
-  if (kept_off.scenery.same_file(identity)) raise_error(kPathFileAccessError, where);
-  if (::GetFileType(handle) == FILE_TYPE_DISK) {
-    // The run's own earlier output under another name (its sharing mode
-    // refuses that already; this holds wherever sharing is not kept).
-    if (is_one_of(identity, kept_off.earlier_outputs)) raise_error(kPermissionDenied, where);
-    if (!::SetEndOfFile(handle)) raise_open_error(rule, ::GetLastError(), where);
+  FileHandle owner(as_native(handle));  // closed on the way out of a refusal
+  const DWORD type = ::GetFileType(handle);
+  const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR};
+  if (!scenery) {
+    if (kept_off.scenery.same_file(opened.identity)) raise_error(kPathFileAccessError, where);
+    if (type == FILE_TYPE_DISK) {
+      // The run's own earlier output under another name (its sharing mode
+      // refuses that already; this holds wherever sharing is not kept).
+      if (is_one_of(opened.identity, kept_off.earlier_outputs)) {
+        raise_error(kPermissionDenied, where);
+      }
+      if (!::SetEndOfFile(handle)) raise_open_error(rule, ::GetLastError(), where);
+    }
   }
-  return std::exchange(output.native, kNoHandle);
-}
-
-FileIdentity native_identity(NativeHandle handle) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(as_handle(handle), &info)) return FileIdentity{};
-  return FileIdentity{
-      .volume = info.dwVolumeSerialNumber,
-      .index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-      .known = true};
-}
-
-bool native_is_character_device(NativeHandle handle) {
-  return ::GetFileType(as_handle(handle)) == FILE_TYPE_CHAR;
+  owner.native = kNoHandle;
+  return opened;
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
@@ -273,10 +279,11 @@ int native_close(NativeHandle handle) {
 NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 InputFile open_scenery_file(const std::string& name, Site where) {
+  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
   InputFile file;
-  file.handle = FileHandle(native_open(name, OpenRule::kReadCreating, KeptOff{}, where));
-  file.character_device = native_is_character_device(file.handle.native);
-  file.identity = native_identity(file.handle.native);
+  file.handle = FileHandle(opened.handle);
+  file.character_device = opened.character_device;
+  file.identity = opened.identity;
   return file;
 }
 

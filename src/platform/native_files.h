@@ -28,10 +28,17 @@ struct KeptOff {
 // Whether `file` is one of `files`.
 [[nodiscard]] bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files);
 
+// An opened file, with what its opening learnt of it.
+struct NativeOpened {
+  NativeHandle handle = kNoHandle;
+  FileIdentity identity;
+  bool character_device = false;  // a console, a printer, a null device: no disk file
+};
+
 // Opens `name` by `rule`: by kReadCreating for reading, created empty when
 // missing; by the other two for writing, created or emptied, unless it is
 // one of the files `kept_off` names. Raises on a refusal.
-[[nodiscard]] NativeHandle native_open(const std::string& name, OpenRule rule,
+[[nodiscard]] NativeOpened native_open(const std::string& name, OpenRule rule,
                                        const KeptOff& kept_off, const Site& where);
 
 // The opening rules a row of a system's table of refusals is for.
@@ -48,13 +55,6 @@ enum class RowRules {
 // file opened by `rule`, or none when the table holds no row for it: then
 // file_error_number gives the number for any other refusal.
 [[nodiscard]] std::optional<int> native_error_number(FileOp op, OpenRule rule, int err);
-
-// Which file the open file is.
-[[nodiscard]] FileIdentity native_identity(NativeHandle handle);
-
-// Whether the file is a character device (a console, a printer, a null
-// device) rather than a disk file.
-[[nodiscard]] bool native_is_character_device(NativeHandle handle);
 
 // Writes up to `size` bytes; gives the count written, or 0 and the system's
 // error in `err`.
