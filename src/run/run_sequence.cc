@@ -116,12 +116,12 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
   walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
 }
 
-// Shows the report at once: closing the files may take long or not end
-// (an output that no one reads). It has the reserve's memory, so that a
-// failure for want of memory, or one when memory is short, is reported.
 // A failed allocation, anywhere in the run: reported at this one place.
 RunError out_of_memory() { return RunError{kOutOfMemory, site_location(Site::current())}; }
 
+// Shows the report at once: closing the files may take long or not end
+// (an output that no one reads). It has the reserve's memory, so that a
+// failure for want of memory, or one when memory is short, is reported.
 void show_report(OutputChannel& screen, const RunError& error) {
   give_back_reserve();
   write_line(screen, failure_report(error));  // the report ends with its line end
