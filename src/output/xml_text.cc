@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/code_page_437.h"
-#include "platform/utf16_text.h"
+#include "text/code_page_437.h"
+#include "text/utf8_text.h"
 
 namespace tarnweld {
 namespace {

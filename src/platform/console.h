@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page_437.h"
 #include "platform/files.h"
+#include "text/code_page_437.h"
 
 namespace tarnweld {
 

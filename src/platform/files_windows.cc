@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/utf16_text.h"
+#include "text/utf8_text.h"
 
 // The file service on Windows, through the Windows file API. Names are
 // case-insensitive there by nature. Inside the run names are UTF-8; the
