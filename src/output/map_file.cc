@@ -18,31 +18,36 @@ namespace {
 enum class Shape { kCircle, kHexagon, kTriangle, kDiamond, kSquare };
 
 struct KindStyle {
-  std::string_view type;  // the listed type text
-  std::string_view kind;  // the class name
+  NavaidKind navaid_kind;  // the row's own kind, which is its index
+  std::string_view kind;   // the class name
   std::string_view legend;
   std::string_view fill;
   Shape shape;
 };
 
+// Indexed by NavaidKind; the legend lists the rows in this order.
 constexpr std::array kKinds{
-    KindStyle{"NDB", "ndb", "NDB", "#8e24aa", Shape::kCircle},
-    KindStyle{"VOR", "vor", "VOR", "#1565c0", Shape::kHexagon},
-    KindStyle{"ILS", "ils", "ILS and its course", "#2e7d32", Shape::kTriangle},
-    KindStyle{"OM", "om", "outer marker", "#00897b", Shape::kDiamond},
-    KindStyle{"MM", "mm", "middle marker", "#f9a825", Shape::kDiamond},
-    KindStyle{"IM", "im", "inner marker", "#6d4c41", Shape::kDiamond},
-    KindStyle{"COM", "com", "communication", "#d32f2f", Shape::kSquare},
+    KindStyle{NavaidKind::kNdb, "ndb", "NDB", "#8e24aa", Shape::kCircle},
+    KindStyle{NavaidKind::kVor, "vor", "VOR", "#1565c0", Shape::kHexagon},
+    KindStyle{NavaidKind::kIls, "ils", "ILS and its course", "#2e7d32", Shape::kTriangle},
+    KindStyle{NavaidKind::kOuterMarker, "om", "outer marker", "#00897b", Shape::kDiamond},
+    KindStyle{NavaidKind::kMiddleMarker, "mm", "middle marker", "#f9a825", Shape::kDiamond},
+    KindStyle{NavaidKind::kInnerMarker, "im", "inner marker", "#6d4c41", Shape::kDiamond},
+    KindStyle{NavaidKind::kCom, "com", "communication", "#d32f2f", Shape::kSquare},
 };
-constexpr const KindStyle& kIlsStyle = kKinds[2];
+static_assert(kKinds.size() == kNavaidKindCount, "a style for each navaid kind");
 
-const KindStyle& style_of(const NavaidEntry& entry) {
-  const std::string_view type = listed_type(entry);
-  for (const KindStyle& style : kKinds) {
-    if (style.type == type) return style;
+consteval bool rows_in_kind_order() {
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (static_cast<std::size_t>(kKinds[i].navaid_kind) != i) return false;
   }
-  return kKinds.back();  // the decoders give no other type
+  return true;
 }
+static_assert(rows_in_kind_order(), "each style at its kind's index");
+
+const KindStyle& style_of(NavaidKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+constexpr const KindStyle& kIlsStyle = kKinds[static_cast<std::size_t>(NavaidKind::kIls)];
 
 // The symbols' sizes, within kSymbolReach of the centre.
 constexpr double kCircleRadius = 5.5;
@@ -372,7 +377,7 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
   }
   out += "</g>\n<g class=\"navaids\" stroke=\"#1a1a1a\" stroke-width=\"0.8\">\n";
   for (std::size_t i = 0; i < navaids.size(); ++i) {
-    const KindStyle& style = style_of(navaids[i]);
+    const KindStyle& style = style_of(navaids[i].kind);
     std::string classes = "navaid ";
     classes += style.kind;
     const char* close = open_symbol(out, style, points[i], classes);
