@@ -1,6 +1,6 @@
 // The map's SVG text: its heading, one symbol per navaid with its tooltip,
 // an ILS's course, and texts that stay text.
-#include "output/map_file.h"
+#include "output/map/map_file.h"
 
 #include <gtest/gtest.h>
 
