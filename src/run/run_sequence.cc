@@ -9,7 +9,7 @@
 #include "errors/run_error.h"
 #include "output/csv_file.h"
 #include "output/listing_file.h"
-#include "output/map_file.h"
+#include "output/map/map_file.h"
 #include "output/planner_file.h"
 #include "platform/process.h"
 #include "run/command_tail.h"

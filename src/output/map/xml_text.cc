@@ -1,4 +1,4 @@
-#include "output/xml_text.h"
+#include "output/map/xml_text.h"
 
 #include <cstdint>
 
