@@ -15,12 +15,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
 #include "run/run_sequence.h"
 
 namespace tarnweld {
@@ -51,16 +51,16 @@ struct CommandOptions {
   std::vector<std::size_t> taken;  // the words taken as options, "--" among them, by index
 };
 
-// What the words ask for. `system_help_word` is one more word for the help,
-// the system's own (system_help_word(): "/?" on Windows), or none.
-[[nodiscard]] CommandOptions parse_options(std::span<const std::string> words,
-                                           std::string_view system_help_word = {});
+// What the words ask for. `system_help_words` are more words for the help,
+// the system's own (system_help_words()), matched with the case of a to z
+// ignored.
+[[nodiscard]] CommandOptions parse_options(
+    std::span<const std::string> words, std::span<const std::string_view> system_help_words = {});
 
-// The command tail the base name is taken from: `line`'s tail without the
-// words taken as options, each cut out of it where it stands; the blanks
-// around them stay. With no word taken, the tail itself, byte for byte.
-// Example: the tail "--csv ksea" without its word 0 is " ksea".
-[[nodiscard]] std::string tail_without_options(const CommandLine& line,
-                                               const CommandOptions& options);
+// The word the base name is taken from: the first of `words` that `options`
+// did not take, as it stands; nothing when there is none. Example: {"--csv",
+// "ksea", "other"} gives "ksea".
+[[nodiscard]] std::optional<std::string_view> name_word(std::span<const std::string> words,
+                                                        const CommandOptions& options);
 
 }  // namespace tarnweld

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 #include "support/pty_run.h"
@@ -58,7 +59,7 @@ struct AnswerCase {
 };
 
 std::vector<AnswerCase> answer_cases() {
-  const std::string help = help_text();
+  const std::string help = help_text(system_help_words(), system_manual_line());
   return {
       {"--help", {"--help"}, 0, help, ""},
       {"-h", {"-h"}, 0, help, ""},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -17,43 +18,67 @@ TEST(UsageErrorText, NamesTheOptionAsTypedThenTheUsageLine) {
             "tarnweld: unknown option '--Csv=1'\n" + std::string(kUsageLine) + "\n");
 }
 
-// Whether `help` names `word` as an option: behind a blank, before a blank
-// or a comma.
+// Whether `help` names `word` as an option: behind a blank, before a blank,
+// a comma or the line's end.
 bool names_option(const std::string& help, std::string_view word) {
   for (std::size_t at = help.find(word); at != std::string::npos; at = help.find(word, at + 1)) {
     const std::size_t behind = at + word.size();
     if (at > 0 && help[at - 1] == ' ' && behind < help.size() &&
-        (help[behind] == ' ' || help[behind] == ',')) {
+        (help[behind] == ' ' || help[behind] == ',' || help[behind] == '\n')) {
       return true;
     }
   }
   return false;
 }
 
+const std::string_view kWindowsHelpWords[] = {"/?", "/h", "/help"};
+constexpr std::string_view kManualLine = "The manual: somewhere";
+
 TEST(HelpText, BeginsWithTheUsageLineAndNamesEveryOption) {
-  for (const std::string_view system_word : {std::string_view{}, std::string_view{"/?"}}) {
-    SCOPED_TRACE(system_word);
-    const std::string help = help_text(system_word);
+  for (const std::span<const std::string_view> system_words :
+       {std::span<const std::string_view>{},
+        std::span<const std::string_view>{kWindowsHelpWords}}) {
+    SCOPED_TRACE(system_words.size());
+    const std::string help = help_text(system_words, kManualLine);
     EXPECT_EQ(help.rfind(std::string(kUsageLine) + "\n\n", 0), 0u);
     for (const OptionWord& option : kOptionWords) {
       EXPECT_TRUE(names_option(help, option.word)) << option.word;
     }
     EXPECT_TRUE(names_option(help, kEndOfOptions));
-    EXPECT_EQ(names_option(help, "/?"), !system_word.empty());
+    for (const std::string_view word : kWindowsHelpWords) {
+      EXPECT_EQ(names_option(help, word), !system_words.empty()) << word;
+    }
   }
 }
 
+TEST(HelpText, WordsTooLongForTheirColumnStandOnALineOfTheirOwn) {
+  const std::string help = help_text(kWindowsHelpWords, kManualLine);
+  EXPECT_NE(help.find("\n  -h, --help, /?, /h, /help\n"
+                      "                  show this help and exit\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help_text({}, kManualLine).find("\n  -h, --help      show this help and exit\n"),
+            std::string::npos);
+}
+
+TEST(HelpText, SaysHowTheNameIsGivenAndWhatAMissingSceneryGets) {
+  const std::string help = help_text({}, kManualLine);
+  EXPECT_NE(help.find("without .sc1\n(KSEA.sc1 is refused)"), std::string::npos) << help;
+  EXPECT_NE(help.find("created empty, and\nthe standard error says so."), std::string::npos)
+      << help;
+}
+
 TEST(HelpText, TheExitStatusesInOneLineAndTheManual) {
-  const std::string help = help_text();
+  const std::string help = help_text({}, kManualLine);
   EXPECT_NE(
       help.find(
           "\nExit status: 0 done, 2 usage error, 130 break (Ctrl+C), else the error number\n"),
       std::string::npos);
-  EXPECT_NE(help.find("man tarnweld"), std::string::npos);
+  EXPECT_EQ(help.substr(help.size() - kManualLine.size() - 1), std::string(kManualLine) + "\n");
 }
 
 TEST(HelpText, FitsTheScreen) {
-  std::istringstream lines(help_text("/?"));
+  std::istringstream lines(help_text(kWindowsHelpWords, kManualLine));
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
@@ -62,7 +87,7 @@ TEST(HelpText, FitsTheScreen) {
     ++count;
   }
   EXPECT_LE(count, 24) << "a screenful";
-  EXPECT_EQ(help_text().back(), '\n');
+  EXPECT_EQ(help_text({}, kManualLine).back(), '\n');
 }
 
 }  // namespace
