@@ -18,10 +18,6 @@ CommandOptions parse_options(std::span<const std::string> words,
   bool version = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
-    if (word == kEndOfOptions) {
-      options.taken.push_back(i);
-      break;
-    }
     if (std::any_of(system_help_words.begin(), system_help_words.end(),
                     [&](std::string_view asked) { return same_name_ignoring_case(word, asked); })) {
       options.taken.push_back(i);
@@ -30,12 +26,15 @@ CommandOptions parse_options(std::span<const std::string> words,
     }
     if (!is_option(word)) continue;
     options.taken.push_back(i);
-    const auto known = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
-                                    [&](const OptionWord& option) { return option.word == word; });
-    if (known == std::end(kOptionWords)) {
+    const auto known =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionRow& option) {
+          return option.word == word || (!option.short_word.empty() && option.short_word == word);
+        });
+    if (known == std::end(kOptions)) {
       if (options.unknown.empty()) options.unknown = word;
       continue;
     }
+    bool ends = false;
     switch (known->effect) {
       case OptionEffect::kCsv:
         options.extra.csv = true;
@@ -49,7 +48,11 @@ CommandOptions parse_options(std::span<const std::string> words,
       case OptionEffect::kVersion:
         version = true;
         break;
+      case OptionEffect::kEndOfOptions:
+        ends = true;  // the words behind it are left as they are
+        break;
     }
+    if (ends) break;
   }
   if (!options.unknown.empty()) {
     options.action = OptionAction::kUsageError;

@@ -25,22 +25,25 @@
 
 namespace tarnweld {
 
-enum class OptionEffect { kCsv, kMap, kHelp, kVersion };
+enum class OptionEffect { kCsv, kMap, kHelp, kVersion, kEndOfOptions };
 
-struct OptionWord {
-  std::string_view word;
+// An option: its words, as they must be typed, what it does, and what the
+// help says of it. The help and the usage line are made of these rows, so
+// that no option is left out of them.
+struct OptionRow {
+  std::string_view word;        // in the usage line, the help and the parse
+  std::string_view short_word;  // a second spelling, shown before `word`; "" for none
   OptionEffect effect;
+  std::string_view help;  // the help's words for it
 };
 
-// The options, as they must be typed.
-inline constexpr OptionWord kOptionWords[] = {
-    {"--csv", OptionEffect::kCsv},         {"--map", OptionEffect::kMap},
-    {"--help", OptionEffect::kHelp},       {"-h", OptionEffect::kHelp},
-    {"--version", OptionEffect::kVersion},
+inline constexpr OptionRow kOptions[] = {
+    {"--csv", "", OptionEffect::kCsv, "also write name.csv, the navaids as a table"},
+    {"--map", "", OptionEffect::kMap, "also write name.svg, the navaids on a map"},
+    {"--help", "-h", OptionEffect::kHelp, "show this help and exit"},
+    {"--version", "", OptionEffect::kVersion, "show the version and exit"},
+    {"--", "", OptionEffect::kEndOfOptions, "end the options: a name behind it may begin with -"},
 };
-
-// The word that ends the options.
-inline constexpr std::string_view kEndOfOptions = "--";
 
 enum class OptionAction { kRun, kHelp, kVersion, kUsageError };
 

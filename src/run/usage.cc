@@ -28,11 +28,16 @@ std::string option_line(std::string_view words, std::string_view effect) {
 
 }  // namespace
 
+std::string usage_line() {
+  std::string line = "Usage: tarnweld";
+  for (const OptionRow& option : kOptions) line.append(" [").append(option.word).append("]");
+  line += " [name]";
+  return line;
+}
+
 std::string help_text(std::span<const std::string_view> system_help_words,
                       std::string_view manual_line) {
-  std::string help_words = "-h, --help";
-  for (const std::string_view word : system_help_words) help_words.append(", ").append(word);
-  std::string text(kUsageLine);
+  std::string text = usage_line();
   text +=
       "\n"
       "\n"
@@ -43,11 +48,15 @@ std::string help_text(std::span<const std::string_view> system_help_words,
       "(KSEA.sc1 is refused); a scenery that does not exist is created empty, and\n"
       "the standard error says so.\n"
       "\n";
-  text += option_line("--csv", "also write name.csv, the navaids as a table");
-  text += option_line("--map", "also write name.svg, the navaids on a map");
-  text += option_line(help_words, "show this help and exit");
-  text += option_line("--version", "show the version and exit");
-  text += option_line("--", "end the options: a name behind it may begin with -");
+  for (const OptionRow& option : kOptions) {
+    std::string words(option.short_word);
+    if (!words.empty()) words += ", ";
+    words += option.word;
+    if (option.effect == OptionEffect::kHelp) {
+      for (const std::string_view word : system_help_words) words.append(", ").append(word);
+    }
+    text += option_line(words, option.help);
+  }
   text +=
       "\n"
       "Exit status: 0 done, 2 usage error, 130 break (Ctrl+C), else the error number\n";
@@ -60,7 +69,7 @@ std::string usage_error_text(std::string_view unknown) {
   std::string text = "tarnweld: unknown option '";
   text += unknown;
   text += "'\n";
-  text += kUsageLine;
+  text += usage_line();
   text += '\n';
   return text;
 }

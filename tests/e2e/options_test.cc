@@ -20,7 +20,7 @@ const std::string kVersion = TARNWELD_PROJECT_VERSION;
 const std::string kVersionOutput = "tarnweld " + kVersion + "\n";
 
 std::string usage_error(const std::string& option) {
-  return "tarnweld: unknown option '" + option + "'\n" + std::string(kUsageLine) + "\n";
+  return "tarnweld: unknown option '" + option + "'\n" + usage_line() + "\n";
 }
 
 std::string one_ndb_scenery() {

@@ -85,7 +85,7 @@ TEST_F(WindowsOptionsTest, AnswersTouchNoFile) {
     EXPECT_EQ(result.exit_status, c.exit_status);
     if (c.output == "help") {
       EXPECT_EQ(result.output, windows_help(result.output));
-      EXPECT_EQ(result.output.rfind(windows_lines(std::string(kUsageLine) + "\n"), 0), 0u);
+      EXPECT_EQ(result.output.rfind(windows_lines(usage_line() + "\n"), 0), 0u);
       EXPECT_EQ(result.output.find("man "), std::string::npos) << "no man page on Windows";
     } else {
       EXPECT_EQ(result.output, c.output);

@@ -15,7 +15,7 @@ TEST(UsageErrorText, NamesTheOptionAsTypedThenTheUsageLine) {
             "tarnweld: unknown option '-x'\n"
             "Usage: tarnweld [--csv] [--map] [--help] [--version] [--] [name]\n");
   EXPECT_EQ(usage_error_text("--Csv=1"),
-            "tarnweld: unknown option '--Csv=1'\n" + std::string(kUsageLine) + "\n");
+            "tarnweld: unknown option '--Csv=1'\n" + usage_line() + "\n");
 }
 
 // Whether `help` names `word` as an option: behind a blank, before a blank,
@@ -34,20 +34,50 @@ bool names_option(const std::string& help, std::string_view word) {
 const std::string_view kWindowsHelpWords[] = {"/?", "/h", "/help"};
 constexpr std::string_view kManualLine = "The manual: somewhere";
 
-TEST(HelpText, BeginsWithTheUsageLineAndNamesEveryOption) {
+TEST(UsageLine, NamesEveryOptionInBracketsThenTheName) {
+  EXPECT_EQ(usage_line(), "Usage: tarnweld [--csv] [--map] [--help] [--version] [--] [name]");
+  for (const OptionRow& option : kOptions) {
+    EXPECT_NE(usage_line().find("[" + std::string(option.word) + "]"), std::string::npos)
+        << option.word;
+  }
+}
+
+TEST(HelpText, BeginsWithTheUsageLineAndGivesEveryOptionItsLine) {
   for (const std::span<const std::string_view> system_words :
        {std::span<const std::string_view>{},
         std::span<const std::string_view>{kWindowsHelpWords}}) {
     SCOPED_TRACE(system_words.size());
     const std::string help = help_text(system_words, kManualLine);
-    EXPECT_EQ(help.rfind(std::string(kUsageLine) + "\n\n", 0), 0u);
-    for (const OptionWord& option : kOptionWords) {
+    EXPECT_EQ(help.rfind(usage_line() + "\n\n", 0), 0u);
+    for (const OptionRow& option : kOptions) {
       EXPECT_TRUE(names_option(help, option.word)) << option.word;
+      if (!option.short_word.empty()) {
+        EXPECT_TRUE(names_option(help, option.short_word)) << option.short_word;
+      }
+      // Its words and its help's words on one line, or the help's alone on
+      // the next.
+      const std::size_t said = help.find(std::string(option.help) + "\n");
+      ASSERT_NE(said, std::string::npos) << option.help;
+      std::size_t line = help.rfind('\n', said) + 1;
+      if (help.find_first_not_of(' ', line) == said) line = help.rfind('\n', line - 2) + 1;
+      const std::string words = help.substr(line, said - line);
+      EXPECT_TRUE(names_option(words, option.word)) << words;
     }
-    EXPECT_TRUE(names_option(help, kEndOfOptions));
     for (const std::string_view word : kWindowsHelpWords) {
       EXPECT_EQ(names_option(help, word), !system_words.empty()) << word;
     }
+  }
+  EXPECT_EQ(help_text({}, kManualLine).find("/?"), std::string::npos);
+}
+
+TEST(HelpText, TheOptionsInTheTablesOrder) {
+  const std::string help = help_text({}, kManualLine);
+  std::size_t at = 0;
+  for (const OptionRow& option : kOptions) {
+    const std::size_t line = help.find(
+        "\n  " + std::string(option.short_word.empty() ? option.word : option.short_word), at);
+    ASSERT_NE(line, std::string::npos) << option.word;
+    at = line + 1;
   }
 }
 
