@@ -194,5 +194,42 @@ TEST_F(WindowsOptionsTest, TheProgramsQuotedNameLeavesAnOptionBehindIt) {
   }
 }
 
+// A word of characters outside ASCII, its UTF-8 longer than its UTF-16,
+// stays whole beside an option before or behind it.
+TEST_F(WindowsOptionsTest, AnOptionBesideANonAsciiWordLeavesTheWordWhole) {
+  if (const std::string refusal = windows_parent_refusal(); !refusal.empty()) {
+    GTEST_SKIP() << refusal;
+  }
+  const std::string loader = wine_loader_path();
+  struct Case {
+    const char* name;
+    std::string line;  // behind "tarnweld "; \uXXXX a UTF-16 unit
+    std::string base;  // the base name, in UTF-8
+  };
+  const Case cases[] = {
+      {"the option behind", "Z\\u00FCrich --csv", "Z\xC3\xBCRICH"},
+      {"the option before", "--csv Z\\u00FCrich", "Z\xC3\xBCRICH"},
+      {"a non-ASCII character right before it", "k\\u00E9 --csv", "K\xC3\xA9"},
+      {"three bytes a unit", "\\u6771\\u4EACx --csv", "\xE6\x9D\xB1\xE4\xBA\xACX"},
+      {"a pair of surrogates", "a\\uD83D\\uDE00 --csv", "A\xF0\x9F\x98\x80"},
+      {"quoted, with a blank", "\"\\u00FC b\" --csv", "\xC3\xBC B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file(c.base + ".sc1", one_ndb_scenery());
+
+    const ToolResult result = run_program_in(
+        loader, dir(), {TARNWELD_WINE_START_PROCESS, "inherit", windows_path_of_tool(), c.line});
+
+    EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_EQ(result.output.rfind("List of navaids from " + c.base + ".sc1 ( 93 Bytes)\r\n", 0), 0u)
+        << result.output;
+    EXPECT_EQ(file_names(), (std::vector<std::string>{c.base + ".FPD", c.base + ".csv",
+                                                      c.base + ".nav", c.base + ".sc1"}));
+    EXPECT_EQ(file_bytes(c.base + ".FPD").size(), 300u);
+  }
+}
+
 }  // namespace
 }  // namespace tarnweld::support
