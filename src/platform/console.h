@@ -32,7 +32,8 @@ struct Console {
   NativeHandle output = kNoHandle;  // the standard output
   bool input_is_terminal = false;
   bool output_is_terminal = false;
-  OutputFile out;  // the standard output, buffered
+  bool input_begun = false;  // a reply was read from the standard input
+  OutputFile out;            // the standard output, buffered
 };
 
 // The console of this process, and the process set up for the run: a write
@@ -48,7 +49,8 @@ void close_console(Console& console);
 enum class LineEnd { kEnter, kBreak, kEndOfInput };
 
 // Reads one line of the reply into `line`: from redirected input, at most
-// kReplyLimit bytes of the line are kept (the rest is read and dropped) and a
+// kReplyLimit bytes of the line are kept (the rest is read and dropped), a
+// byte-order mark (EF BB BF) at the input's very start is dropped, and a
 // carriage return right before the line feed is dropped, and so from the
 // terminal's own line editing; through the line editor (reply_is_edited),
 // whose echo goes to the standard output, and which writes the line end

@@ -88,6 +88,7 @@ struct InputFile {
   FileHandle handle;
   bool character_device = false;  // its transfers fail as a device's: 57
   FileIdentity identity;
+  bool created = false;  // the opening made it: it did not exist
 };
 
 // Opens `name` by kReadCreating: for reading, creating it empty when it does

@@ -105,8 +105,19 @@ int open_retrying(const std::string& path, int flags) {
 // cannot be opened at all (ENXIO), which is a refusal of the open too. A
 // regular file is read as usual afterwards; a device keeps the flag, so that
 // none of its transfers waits either: it fails at once, as a device does.
+//
+// A missing file is created by a second opening that makes it or fails, so
+// that the run knows it made the file; a name that came meanwhile, or a
+// link to no file, fails that one and is opened as any other, the link's
+// file created then as before.
 NativeOpened open_scenery(const std::string& path, const Site& where) {
-  const int fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
+  bool created = false;
+  int fd = open_retrying(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open_retrying(path, O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
+  }
   if (fd < 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   struct stat info {};
@@ -120,7 +131,7 @@ NativeOpened open_scenery(const std::string& path, const Site& where) {
     }
   }
   owner.native = kNoHandle;
-  return {fd, identity_of(info), S_ISCHR(info.st_mode)};
+  return {fd, identity_of(info), S_ISCHR(info.st_mode), created};
 }
 
 // The folder a name is in: all before its last slash, "/" for a name in
@@ -248,6 +259,7 @@ InputFile open_scenery_file(const std::string& name, Site where) {
   file.handle = FileHandle(opened.handle);
   file.character_device = opened.character_device;
   file.identity = opened.identity;
+  file.created = opened.created;
   return file;
 }
 

@@ -241,9 +241,12 @@ NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& 
   if (handle == INVALID_HANDLE_VALUE) {
     raise_open_error(rule, ::GetLastError(), where);
   }
+  // OPEN_ALWAYS says ERROR_ALREADY_EXISTS of a file that was there.
+  const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
   FileHandle owner(as_native(handle));  // closed on the way out of a refusal
   const DWORD type = ::GetFileType(handle);
-  const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR};
+  const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR,
+                            made && type == FILE_TYPE_DISK};
   if (!scenery) {
     if (kept_off.scenery.same_file(opened.identity)) raise_error(kPathFileAccessError, where);
     if (type == FILE_TYPE_DISK) {
@@ -285,6 +288,7 @@ InputFile open_scenery_file(const std::string& name, Site where) {
   file.handle = FileHandle(opened.handle);
   file.character_device = opened.character_device;
   file.identity = opened.identity;
+  file.created = opened.created;
   return file;
 }
 

@@ -33,6 +33,7 @@ struct NativeOpened {
   NativeHandle handle = kNoHandle;
   FileIdentity identity;
   bool character_device = false;  // a console, a printer, a null device: no disk file
+  bool created = false;           // by kReadCreating: the file did not exist before
 };
 
 // Opens `name` by `rule`: by kReadCreating for reading, created empty when

@@ -12,7 +12,8 @@
 #include "output/map/map_file.h"
 #include "output/planner_file.h"
 #include "platform/process.h"
-#include "run/command_tail.h"
+#include "platform/standard_streams.h"
+#include "run/base_name.h"
 #include "run/prompt.h"
 #include "run/scenery_file.h"
 #include "scenery/record_decoders.h"
@@ -22,7 +23,6 @@
 namespace tarnweld {
 namespace {
 
-constexpr std::string_view kScenerySuffix = ".sc1";
 constexpr std::string_view kPlannerSuffix = ".FPD";
 constexpr std::string_view kListingSuffix = ".nav";
 constexpr std::string_view kCsvSuffix = ".csv";
@@ -60,6 +60,16 @@ void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_v
   files.outputs[files.output_count++] = file->identity;
 }
 
+// A scenery that did not exist is created empty, and lists nothing: said on
+// the standard error, so that a mistyped name shows in a script.
+void say_scenery_created(std::string_view scenery_name) {
+  std::string line = "tarnweld: ";
+  line += standard_name_text(StandardStream::kError, scenery_name);
+  line += " did not exist: created it empty\n";
+  // Nothing is left to say when the standard error refuses it; the run goes on.
+  (void)write_standard_text(StandardStream::kError, line);
+}
+
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
                        const HeaderRead& read) {
   print_text(screen, "List of navaids from ");
@@ -78,10 +88,18 @@ void show_screen_lines(const Console& console, OutputChannel& screen, std::strin
   end_line(screen);
 }
 
-void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extra,
-               OutputChannel& screen, RunFiles& files) {
-  const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
-  const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
+// The base name, from the command line's word or the prompt's reply.
+std::string take_base_name(std::optional<std::string_view> name_word, Console& console,
+                           OutputChannel& screen) {
+  if (name_word) return command_line_base_name(*name_word);
+  std::string reply = ask_base_name(console, screen);
+  check_base_name(reply);
+  return reply;
+}
+
+void run_steps(std::optional<std::string_view> name_word, Console& console,
+               const ExtraOutputs& extra, OutputChannel& screen, RunFiles& files) {
+  const std::string base_name = take_base_name(name_word, console, screen);
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
@@ -90,6 +108,7 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
   // or stopped run goes on, and in a file that the standard output shares
   // with an output before that output is emptied.
   flush(console.out);
+  if (read.created) say_scenery_created(scenery_name);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
@@ -201,13 +220,14 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
   } while (p < n);
 }
 
-int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
+int run_program(std::optional<std::string_view> name_word, Console& console,
+                const ExtraOutputs& extra) {
   begin_run();
   OutputChannel screen{&console.out, true, 0};
   RunFiles files;
   int status = 0;
   try {
-    run_steps(command_tail, console, extra, screen, files);
+    run_steps(name_word, console, extra, screen, files);
   } catch (const RunError& error) {
     if (error.is_break) {
       status = kBreakExitStatus;

@@ -1,6 +1,7 @@
 // The run: from the base name to the closed files, and the exit status.
 //
-//  1. The base name is word 1 of the command tail, or the prompt's reply.
+//  1. The base name is the command line's word for it (base_name.h), or the
+//     prompt's reply when the command line has none.
 //  2. The scenery file <name>.sc1 gives its size and header (created empty
 //     when missing); four screen lines follow, handed to the system at once.
 //  3. A section of fewer than 9 bytes ends the run here: no output file is
@@ -28,6 +29,7 @@
 // again).
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +48,9 @@ struct ExtraOutputs {
   bool map = false;
 };
 
-// Runs the whole program on a command tail; gives the exit status.
-[[nodiscard]] int run_program(std::string_view command_tail, Console& console,
+// Runs the whole program on the command line's word for the base name
+// (options.h: name_word), or without one; gives the exit status.
+[[nodiscard]] int run_program(std::optional<std::string_view> name_word, Console& console,
                               const ExtraOutputs& extra = {});
 
 // Where the walk hands each entry it has listed, besides the listing and the

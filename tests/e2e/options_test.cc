@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 #include "support/pty_run.h"
@@ -19,7 +20,7 @@ const std::string kVersion = TARNWELD_PROJECT_VERSION;
 const std::string kVersionOutput = "tarnweld " + kVersion + "\n";
 
 std::string usage_error(const std::string& option) {
-  return "tarnweld: unknown option '" + option + "'\n" + std::string(kUsageLine) + "\n";
+  return "tarnweld: unknown option '" + option + "'\n" + usage_line() + "\n";
 }
 
 std::string one_ndb_scenery() {
@@ -58,7 +59,7 @@ struct AnswerCase {
 };
 
 std::vector<AnswerCase> answer_cases() {
-  const std::string help = help_text();
+  const std::string help = help_text(system_help_words(), system_manual_line());
   return {
       {"--help", {"--help"}, 0, help, ""},
       {"-h", {"-h"}, 0, help, ""},

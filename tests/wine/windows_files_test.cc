@@ -22,19 +22,12 @@
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
+#include "wine_programs.h"
 
 namespace tarnweld::support {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Wine's own program loader, to start a Windows program of Wine's.
-std::string wine_loader_path() {
-  for (const char* candidate : {"/usr/lib/wine/wine64", "/usr/bin/wine64", "/usr/bin/wine"}) {
-    if (fs::exists(candidate)) return candidate;
-  }
-  return {};
-}
 
 class WindowsFilesTest : public ToolRunTest {
  protected:
@@ -178,12 +171,6 @@ TEST_F(WindowsFilesTest, NamesAreTheirCharactersAsOnLinux) {
     EXPECT_EQ(planner.substr(28, 8), c.name_field);
     EXPECT_EQ(planner.substr(300 + 28, 8), c.name_field);
   }
-}
-
-// tarnweld.exe as a path Windows
-// knows, Z: being the root of the POSIX files under Wine.
-std::string windows_path_of_tool() {
-  return std::string("Z:") + std::getenv("TARNWELD_WINDOWS_EXE");
 }
 
 // A command line that no POSIX argument can carry, given to tarnweld.exe by
