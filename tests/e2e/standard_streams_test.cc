@@ -1,9 +1,13 @@
 // Runs started with standard streams closed, as a shell's `<&-`, `>&-` and
 // `2>&-` leave them: the files of the run never take their places, so
 // nothing meant for the screen lands in the listing or the planner file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,12 +21,18 @@ namespace {
 class StandardStreamsTest : public ToolRunTest {
  protected:
   StandardStreamsTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+
+  // Runs on a scenery in `folder` ("" for the working directory) with the
+  // standard streams of each case closed; `readable` false makes the folder
+  // one the run may write and search but not read.
+  void expect_reports_kept_out(const std::string& folder, bool readable);
 };
 
 constexpr std::size_t kHeadingLines = 12;
 constexpr std::size_t kPlannerRecordSize = 300;
 
-TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
+void StandardStreamsTest::expect_reports_kept_out(const std::string& folder, bool readable) {
+  namespace fs = std::filesystem;
   // Three NDB records, the third cut short: two lines and two planner
   // records, then error 5 and its report.
   std::string section;
@@ -43,21 +53,31 @@ TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
       {"all three closed", {0, 1, 2}},
       {"error closed", {2}},
   };
+  const std::string prefix = folder.empty() ? "" : folder + "/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("A.sc1", scenery);
+    if (!folder.empty()) fs::create_directory(path(folder));
+    keep_file(prefix + "A.sc1", scenery);
+    if (!readable) fs::permissions(path(folder), fs::perms::owner_write | fs::perms::owner_exec);
 
-    const ToolResult result = run({"a"}, RunOptions{.closed_streams = c.closed});
+    const ToolResult result = run(
+        {prefix + "a"}, RunOptions{.closed_streams = c.closed, .bound_by_permissions = !readable});
+    if (!readable) fs::permissions(path(folder), fs::perms::owner_all);
 
     EXPECT_EQ(result.exit_status, 5);
-    const std::string planner = file_bytes("A.FPD");
+    const std::string planner = file_bytes(prefix + "A.FPD");
     EXPECT_EQ(planner.size(), 2 * kPlannerRecordSize);
     EXPECT_EQ(planner.find("Illegal function call"), std::string::npos);
-    const std::vector<std::string> lines = crlf_lines(file_bytes("A.nav"));
-    EXPECT_EQ(lines.size(), kHeadingLines + 2);
-    EXPECT_EQ(file_bytes("A.nav").find("Illegal function call"), std::string::npos);
-    EXPECT_EQ(file_names(), (std::vector<std::string>{"A.FPD", "A.nav", "A.sc1"}));
+    const std::string listing = file_bytes(prefix + "A.nav");
+    EXPECT_EQ(crlf_lines(listing).size(), kHeadingLines + 2);
+    EXPECT_EQ(listing.find("Illegal function call"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path(folder))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.FPD", "A.nav", "A.sc1"}));
     const bool output_open = std::find(c.closed.begin(), c.closed.end(), 1) == c.closed.end();
     if (output_open) {
       EXPECT_NE(result.output.find("\r\nIllegal function call in line"), std::string::npos)
@@ -66,6 +86,41 @@ TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
       EXPECT_EQ(result.output, "");
     }
   }
+}
+
+TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
+  expect_reports_kept_out("", true);
+}
+
+TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputsInAFolderThatCannotBeRead) {
+  // The run's lock on its folder cannot be opened in a folder it may not
+  // read, so no descriptor of the lock's stands where a closed stream was:
+  // what keeps the outputs off the standard streams' descriptors is the
+  // run's own care alone.
+  namespace fs = std::filesystem;
+  const fs::path probe = path("probe");
+  fs::create_directory(probe);
+  fs::permissions(probe, fs::perms::owner_write | fs::perms::owner_exec);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!give_up_permission_override()) ::_exit(2);
+    const int fd = ::open(probe.c_str(), O_RDONLY | O_DIRECTORY);
+    ::_exit(fd < 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  fs::permissions(probe, fs::perms::owner_all);
+  fs::remove(probe);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) {
+    GTEST_SKIP() << "root here cannot give up reading past permission bits (no right to change "
+                    "its bounding set), so no folder is closed to the run";
+  }
+  if (WEXITSTATUS(status) == 1) {
+    GTEST_SKIP() << "this system opens a folder without read permission for its owner";
+  }
+  expect_reports_kept_out("unread", false);
 }
 
 }  // namespace
