@@ -86,6 +86,15 @@ void raise_if_bad_name(const std::string& name, const Site& where) {
   if (name.find('\0') != std::string::npos) raise_error(kBadFileName, where);
 }
 
+InputFile open_scenery_file(const std::string& name, Site where) {
+  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
+  InputFile file;
+  file.handle = FileHandle(opened.handle);
+  file.character_device = opened.character_device;
+  file.identity = opened.identity;
+  return file;
+}
+
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
 bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {

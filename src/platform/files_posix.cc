@@ -242,15 +242,6 @@ int native_close(NativeHandle handle) {
 
 NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
-InputFile open_scenery_file(const std::string& name, Site where) {
-  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
-  InputFile file;
-  file.handle = FileHandle(opened.handle);
-  file.character_device = opened.character_device;
-  file.identity = opened.identity;
-  return file;
-}
-
 std::uint64_t file_length(const InputFile& file) {
   struct stat info {};
   if (::fstat(descriptor(file.handle.native), &info) != 0) {

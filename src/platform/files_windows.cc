@@ -278,15 +278,6 @@ int native_close(NativeHandle handle) {
 
 NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-InputFile open_scenery_file(const std::string& name, Site where) {
-  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
-  InputFile file;
-  file.handle = FileHandle(opened.handle);
-  file.character_device = opened.character_device;
-  file.identity = opened.identity;
-  return file;
-}
-
 std::uint64_t file_length(const InputFile& file) {
   if (file.character_device) return 0;  // a device has no length
   LARGE_INTEGER size{};
