@@ -1,10 +1,10 @@
 #include "run/run_sequence.h"
 
-#include <array>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "errors/run_error.h"
 #include "output/csv_file.h"
@@ -36,8 +36,7 @@ struct PendingMap {
   std::vector<NavaidEntry> navaids;
 };
 
-// The files of the run, owned here from their opening to the end, and which
-// files its outputs are, so that each new one is kept off those before it.
+// The files of the run, owned here from their opening to the end.
 struct RunFiles {
   std::optional<InputFile> scenery;
   std::optional<OutputFile> planner;
@@ -45,19 +44,19 @@ struct RunFiles {
   std::optional<OutputFile> csv;
   std::optional<OutputFile> map;
   PendingMap map_content;
-  std::array<FileIdentity, 4> outputs{};
-  std::size_t output_count = 0;
 };
 
-// Opens an output of the run into `file` by `rule`: off the scenery file and
-// off the outputs opened before it. The planner file is one of fixed records,
-// opened by the read-write rule; the listing, the table and the map are texts
-// written forwards, and so fail as the listing does.
-void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_view base_name,
-                 std::string_view suffix, OpenRule rule) {
-  file = create_output_file(concat(base_name, suffix), rule, files.scenery->identity,
-                            std::span(files.outputs).first(files.output_count));
-  files.outputs[files.output_count++] = file->identity;
+// The run's outputs in the order they are opened and emptied: the planner
+// file, one of fixed records, opened by the read-write rule; the listing,
+// and when asked for the table and the map, texts written forwards, which
+// fail as the listing does.
+std::vector<OutputRequest> output_requests(std::string_view base_name, const ExtraOutputs& extra) {
+  std::vector<OutputRequest> requests{
+      {concat(base_name, kPlannerSuffix), OpenRule::kReadWriteCreating},
+      {concat(base_name, kListingSuffix), OpenRule::kWriteEmptying}};
+  if (extra.csv) requests.push_back({concat(base_name, kCsvSuffix), OpenRule::kWriteEmptying});
+  if (extra.map) requests.push_back({concat(base_name, kMapSuffix), OpenRule::kWriteEmptying});
+  return requests;
 }
 
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
@@ -94,15 +93,18 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  open_output(files, files.planner, base_name, kPlannerSuffix, OpenRule::kReadWriteCreating);
-  open_output(files, files.listing, base_name, kListingSuffix, OpenRule::kWriteEmptying);
+  std::vector<OutputFile> opened =
+      open_outputs(output_requests(base_name, extra), files.scenery->identity);
+  files.planner = std::move(opened[0]);
+  files.listing = std::move(opened[1]);
+  std::size_t next = 2;
   EntrySinks sinks;
   if (extra.csv) {
-    open_output(files, files.csv, base_name, kCsvSuffix, OpenRule::kWriteEmptying);
+    files.csv = std::move(opened[next++]);
     sinks.csv = &*files.csv;
   }
   if (extra.map) {
-    open_output(files, files.map, base_name, kMapSuffix, OpenRule::kWriteEmptying);
+    files.map = std::move(opened[next++]);
     files.map_content = PendingMap{scenery_name, header, {}};
     sinks.map = &files.map_content.navaids;
   }

@@ -5,10 +5,12 @@
 //     when missing); four screen lines follow, handed to the system at once.
 //  3. A section of fewer than 9 bytes ends the run here: no output file is
 //     opened, and those of earlier runs are left as they are.
-//  4. The section is read; the planner file <name>.FPD and the listing file
-//     <name>.nav are created (replacing earlier ones), then, when asked
-//     for, the table <name>.csv and the map <name>.svg, each kept off the
-//     scenery file and the outputs before it; the listing's heading and the
+//  4. The section is read; the planner file <name>.FPD, the listing file
+//     <name>.nav and, when asked for, the table <name>.csv and the map
+//     <name>.svg are opened in this order, each kept off the scenery file
+//     and the outputs before it, and only once all are accepted are they
+//     emptied (replacing earlier ones): a refused output costs no other
+//     output its earlier bytes; the listing's heading and the
 //     table's header row are written, and the section is walked record by
 //     record: the length word behind each record's first byte chooses the
 //     record's kind (scenery/record_kinds.h: its decoder, line shape and

@@ -137,14 +137,13 @@ TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
     for (const auto& make : c.make) make(dir());
     std::vector<std::string> arguments = c.options;
     arguments.push_back("KSEA");
+    const std::string listing_before = file_bytes("KSEA.nav");
 
     const ToolResult result = run(arguments);
 
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_TRUE(IsScreenThenReports(result.output, {c.message}));
-    if (c.status == 70) {
-      EXPECT_EQ(file_bytes("KSEA.nav"), "") << "emptied as the run's own, and nothing written";
-    }
+    EXPECT_EQ(file_bytes("KSEA.nav"), listing_before) << "no output is emptied before all are had";
   }
 }
 

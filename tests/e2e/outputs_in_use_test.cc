@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,6 +37,21 @@ std::string ndb_records(int count) {
         {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
   }
   return section;
+}
+
+// Whether some process holds a flock on `file`, as the system's table of
+// locks tells: seen without taking the lock, which would refuse the holder.
+bool has_flock(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(" FLOCK ") != std::string::npos && line.find(inode) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class OutputsInUseTest : public ToolRunTest {
@@ -110,6 +128,78 @@ TEST_F(OutputsInUseTest, OutputThatIsTheSceneryFileIsRefusedBeforeItIsEmptied) {
   }
 }
 
+TEST_F(OutputsInUseTest, RefusedOutputLeavesEveryOutputAsItWas) {
+  // Every output is opened and checked before any is emptied: whichever is
+  // refused, and however, the others keep a previous run's bytes.
+  const std::vector<std::string> arguments = {"--csv", "--map", "KSEA"};
+  keep_file("KSEA.sc1", kScenery);
+  ASSERT_EQ(run(arguments).exit_status, 0);
+  const std::vector<std::string> outputs = {"KSEA.FPD", "KSEA.nav", "KSEA.csv", "KSEA.svg"};
+  std::map<std::string, std::string> previous;
+  for (const std::string& name : outputs) {
+    previous[name] = file_bytes(name);
+    ASSERT_FALSE(previous[name].empty()) << name;
+  }
+  clear_dir();
+
+  struct Kind {
+    const char* name;
+    // Makes `output` refused; `other` is an output of the run besides it.
+    std::function<void(const fs::path& output, const fs::path& other)> make;
+    int status;
+    const char* message;
+    bool locked = false;  // another run holds `output`
+  };
+  const Kind kinds[] = {
+      {"a folder", [](const fs::path& o, const fs::path&) { fs::create_directory(o); }, 75,
+       "Path/File access error"},
+      {"a link into a missing folder",
+       [](const fs::path& o, const fs::path&) { fs::create_symlink("nowhere/file", o); }, 76,
+       "Path not found"},
+      {"a hard link to the scenery",
+       [](const fs::path& o, const fs::path&) {
+         fs::create_hard_link(o.parent_path() / "KSEA.sc1", o);
+       },
+       75, "Path/File access error"},
+      {"a link to another output",
+       [](const fs::path& o, const fs::path& other) { fs::create_symlink(other.filename(), o); },
+       70, "Permission denied"},
+      {"held by another run", [](const fs::path& o, const fs::path&) { write_file(o, "held"); }, 70,
+       "Permission denied", true},
+  };
+  for (const std::string& refused : outputs) {
+    // The listing's link goes to the planner file, every other to the listing.
+    const std::string other = refused == "KSEA.nav" ? "KSEA.FPD" : "KSEA.nav";
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(refused + ", " + kind.name);
+      clear_dir();
+      keep_file("KSEA.sc1", kScenery);
+      for (const std::string& name : outputs) {
+        if (name != refused) put_file(name, previous[name]);
+      }
+      kind.make(path(refused), path(other));
+      std::optional<HeldLock> other_run;
+      if (kind.locked) {
+        other_run.emplace(path(refused));
+        ASSERT_TRUE(other_run->locked());
+      }
+
+      const ToolResult result = run(arguments);
+
+      EXPECT_EQ(result.exit_status, kind.status);
+      EXPECT_TRUE(IsScreenThenReport(result.output, kind.message));
+      for (const std::string& name : outputs) {
+        if (name != refused) {
+          EXPECT_EQ(file_bytes(name), previous[name]) << name;
+        }
+      }
+      if (kind.locked) {
+        EXPECT_EQ(file_bytes(refused), "held");
+      }
+    }
+  }
+}
+
 TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
   const std::string others = "the other run's records, not to be touched";
   struct Case {
@@ -151,23 +241,27 @@ TEST_F(OutputsInUseTest, ListingThatIsThePlannerFileIsRefused) {
 
   EXPECT_EQ(result.exit_status, 70);
   EXPECT_TRUE(IsScreenThenReport(result.output, "Permission denied"));
-  EXPECT_EQ(file_bytes("KSEA.FPD"), "") << "emptied as the planner, and nothing written";
+  EXPECT_EQ(file_bytes("KSEA.FPD"), "an old planner file") << "refused before it was emptied";
 }
 
 TEST_F(OutputsInUseTest, SecondRunAtOnceIsRefusedAndTheFirstEndsWhole) {
   // The first run's listing is a FIFO: the run waits at its opening, the
-  // planner file already its own, until the FIFO's reader comes.
+  // planner file already its own (locked) but not yet emptied, until the
+  // FIFO's reader comes.
+  if (!fs::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see the first run's lock";
   keep_file("KSEA.sc1", kScenery);
-  put_file("KSEA.FPD", "an old planner file");
+  const std::string old_planner = "an old planner file";
+  put_file("KSEA.FPD", old_planner);
   ASSERT_EQ(::mkfifo(path("KSEA.nav").c_str(), 0666), 0) << std::strerror(errno);
   ToolResult first;
   std::thread first_run([&] { first = run({"KSEA"}); });
-  // The planner file is emptied only once it is locked.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!file_bytes("KSEA.FPD").empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  bool first_holds_planner = false;
+  while (!first_holds_planner && std::chrono::steady_clock::now() < deadline) {
+    first_holds_planner = has_flock(path("KSEA.FPD"));
+    if (!first_holds_planner) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  const bool first_holds_planner = file_bytes("KSEA.FPD").empty();
+  const std::string planner_while_waiting = file_bytes("KSEA.FPD");
 
   const ToolResult second = run({"ksea"});
   const std::string planner_meanwhile = file_bytes("KSEA.FPD");
@@ -176,10 +270,11 @@ TEST_F(OutputsInUseTest, SecondRunAtOnceIsRefusedAndTheFirstEndsWhole) {
   first_run.join();
   const std::string listing = reader.finish();
 
-  ASSERT_TRUE(first_holds_planner) << "the first run never emptied its planner file";
+  ASSERT_TRUE(first_holds_planner) << "the first run never locked its planner file";
+  EXPECT_EQ(planner_while_waiting, old_planner) << "emptied before the listing was had";
   EXPECT_EQ(second.exit_status, 70);
   EXPECT_TRUE(IsScreenThenReport(second.output, "Permission denied"));
-  EXPECT_EQ(planner_meanwhile, "");
+  EXPECT_EQ(planner_meanwhile, old_planner);
   EXPECT_EQ(first.exit_status, 0);
   EXPECT_EQ(first.output, screen_);
   EXPECT_EQ(listing, full_listing_);
