@@ -84,17 +84,27 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
+  const std::vector<OutputRequest> outputs = output_requests(base_name, extra);
+  // A standard stream that is one of the outputs would mix the screen lines
+  // or a report into that output's bytes, or lose them to its emptying: no
+  // run can mean it. What is shown goes to the other stream, when there is
+  // one, and the run is refused once it is shown.
+  const StreamsAmongOutputs among = standard_streams_among(outputs);
+  if (among.output && among.error) {
+    show_nowhere(console);
+  } else if (among.output) {
+    show_on_standard_error(console);
+  }
   show_screen_lines(console, screen, scenery_name, read);
   // The screen lines are the run's first output: on the screen before a slow
-  // or stopped run goes on, and in a file that the standard output shares
-  // with an output before that output is emptied.
+  // or stopped run goes on.
   flush(console.out);
+  if (among.output || among.error) raise_error(kPermissionDenied);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
   const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  std::vector<OutputFile> opened =
-      open_outputs(output_requests(base_name, extra), files.scenery->identity);
+  std::vector<OutputFile> opened = open_outputs(outputs, files.scenery->identity);
   files.planner = std::move(opened[0]);
   files.listing = std::move(opened[1]);
   std::size_t next = 2;

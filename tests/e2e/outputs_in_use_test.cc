@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "errors/line_end.h"
+#include "platform/files.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -335,6 +336,55 @@ TEST_F(OutputsInUseTest, RunsAtOnceOnNamesInOtherCaseShareOneFilePerOutput) {
   }
 }
 
+TEST_F(OutputsInUseTest, FolderLockHeldForLongIsWaitedForASecondThenGoneWithout) {
+  // `flock . tarnweld KSEA`: the parent holds the folder's lock until its
+  // child ends, so the run's own lock is never had.
+  const fs::path flock_command = "/usr/bin/flock";
+  if (!fs::exists(flock_command)) GTEST_SKIP() << "no flock(1) to hold the folder";
+  const char* const kGoneWithout =
+      "tarnweld: the folder '.' stays locked by another program; its outputs are written "
+      "without the folder's lock\n";
+  for (const char* mode : {"--exclusive", "--shared"}) {
+    SCOPED_TRACE(mode);
+    clear_dir();
+    keep_file("KSEA.sc1", kScenery);
+    const auto start = std::chrono::steady_clock::now();
+
+    const ToolResult result =
+        run_program_in(flock_command, dir(), {mode, ".", TARNWELD_EXECUTABLE, "KSEA"});
+
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.output, screen_);
+    EXPECT_EQ(result.errors, kGoneWithout);
+    EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
+    EXPECT_EQ(file_bytes("KSEA.nav"), full_listing_);
+    EXPECT_GE(took, std::chrono::milliseconds(kFolderLockWaitMillis));
+    EXPECT_LT(took, std::chrono::seconds(10)) << "waited far longer than the lock's wait";
+  }
+}
+
+TEST_F(OutputsInUseTest, FolderLockHeldBrieflyIsWaitedFor) {
+  // Held for less than the wait, as another run holds it: the run waits,
+  // then has the lock, and says nothing of it.
+  constexpr auto kHeld = std::chrono::milliseconds(kFolderLockWaitMillis / 3);
+  keep_file("KSEA.sc1", kScenery);
+  std::optional<HeldLock> other(dir());
+  ASSERT_TRUE(other->locked());
+  const auto start = std::chrono::steady_clock::now();
+  ToolResult result;
+  std::thread running([&] { result = run({"KSEA"}); });
+  std::this_thread::sleep_for(kHeld);
+  other.reset();
+  running.join();
+
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kHeld);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, screen_);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
+}
+
 TEST_F(OutputsInUseTest, FolderThatCannotBeReadIsWrittenWithoutItsLock) {
   // A folder that may be written and searched but not read: it cannot be
   // opened to be locked, nor its names looked up in another case. The run
@@ -360,6 +410,7 @@ TEST_F(OutputsInUseTest, FolderThatCannotBeReadIsWrittenWithoutItsLock) {
   fs::permissions(folder, fs::perms::owner_all);
 
   EXPECT_EQ(result.exit_status, 0) << result.output;
+  EXPECT_EQ(result.errors, "") << "a folder that cannot be locked is used without a word";
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
