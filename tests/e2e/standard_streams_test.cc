@@ -23,16 +23,20 @@ class StandardStreamsTest : public ToolRunTest {
 constexpr std::size_t kHeadingLines = 12;
 constexpr std::size_t kPlannerRecordSize = 300;
 
-TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
-  // Three NDB records, the third cut short: two lines and two planner
-  // records, then error 5 and its report.
+// Three NDB records, the third cut short: two lines and two planner
+// records, then error 5 and its report.
+std::string cut_short_scenery(const char* title) {
   std::string section;
   for (int i = 0; i < 3; ++i) {
     section += radio_beacon_record(
         {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
   }
   section.resize(2 * 20 + 10);
-  const std::string scenery = scenery_bytes({.title = "SEATTLE", .section = section});
+  return scenery_bytes({.title = title, .section = section});
+}
+
+TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
+  const std::string scenery = cut_short_scenery("SEATTLE");
   struct Case {
     const char* name;
     std::vector<int> closed;
@@ -70,15 +74,9 @@ TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputs) {
 }
 
 TEST_F(StandardStreamsTest, StreamThatIsAnOutputIsRefusedBeforeTheScreenLines) {
-  // A scenery whose third record is cut short: a run that walked it would
-  // end with error 5 part way, its report over a planner record.
-  std::string section;
-  for (int i = 0; i < 3; ++i) {
-    section += radio_beacon_record(
-        {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
-  }
-  section.resize(2 * 20 + 10);
-  const std::string scenery = scenery_bytes({.title = "STREAMS", .section = section});
+  // A run that walked the scenery would end with error 5 part way, its
+  // report over a planner record.
+  const std::string scenery = cut_short_scenery("STREAMS");
   keep_file("KSEA.sc1", scenery);
   const ToolResult reference = run({"KSEA"});
   ASSERT_EQ(reference.exit_status, 5);
