@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/pty_run.h"
+#include "support/reference_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -32,48 +33,11 @@ std::string beacons(int count) {
   return section;
 }
 
-class ExtraOutputFilesTest : public ToolRunTest {
+class ExtraOutputFilesTest : public ReferenceRunTest {
  protected:
-  ExtraOutputFilesTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
-
-  void SetUp() override {
-    keep_file("KSEA.sc1", kScenery);
-    const ToolResult reference = run({"KSEA"});
-    ASSERT_EQ(reference.exit_status, 0);
-    screen_ = reference.output;
-    full_listing_ = file_bytes("KSEA.nav");
-    full_planner_ = file_bytes("KSEA.FPD");
-    clear_dir();
-  }
-
-  // The screen lines, then the reports of `messages`, in their order.
-  [[nodiscard]] ::testing::AssertionResult IsScreenThenReports(
-      const std::string& output, const std::vector<std::string_view>& messages) const {
-    if (output.substr(0, screen_.size()) != screen_) {
-      return ::testing::AssertionFailure()
-             << "screen lines differ: " << ::testing::PrintToString(output);
-    }
-    std::string_view reports = std::string_view(output).substr(screen_.size());
-    for (const std::string_view message : messages) {
-      const std::size_t size =
-          std::string_view(
-              "\r\n in line No line number in module TARNWELD at address 0000:0000\r\n")
-              .size() +
-          message.size();
-      auto one = IsFailureReport(reports.substr(0, size), message);
-      if (!one) return one << " in " << ::testing::PrintToString(std::string(reports));
-      reports.remove_prefix(std::min(size, reports.size()));
-    }
-    if (!reports.empty()) {
-      return ::testing::AssertionFailure() << "more behind the reports: " << reports;
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  const std::string kScenery = scenery_bytes({.title = "EXTRA", .section = beacons(30)});
-  std::string screen_;
-  std::string full_listing_;
-  std::string full_planner_;
+  ExtraOutputFilesTest()
+      : ReferenceRunTest(TARNWELD_EXECUTABLE,
+                         scenery_bytes({.title = "EXTRA", .section = beacons(30)})) {}
 };
 
 TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
@@ -133,7 +97,7 @@ TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);  // checked unchanged
+    keep_file("KSEA.sc1", scenery());  // checked unchanged
     for (const auto& make : c.make) make(dir());
     std::vector<std::string> arguments = c.options;
     arguments.push_back("KSEA");
@@ -150,7 +114,7 @@ TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
 TEST_F(ExtraOutputFilesTest, StreamsAreSharedByTheOutputs) {
   // The null device as the listing, the table and the map: no file to keep
   // apart, and each takes its bytes.
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   for (const char* name : {"KSEA.nav", "KSEA.csv", "KSEA.svg"}) {
     fs::create_symlink("/dev/null", path(name));
   }
@@ -181,7 +145,7 @@ TEST_F(ExtraOutputFilesTest, OutputAnotherRunWritesIsLeftAsItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
     keep_file(c.locked, others);
     const HeldLock other_run(path(c.locked));
     ASSERT_TRUE(other_run.locked());
@@ -210,7 +174,7 @@ TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
     for (const std::string& name : c.refusing) fs::create_symlink("/dev/full", path(name));
 
     const ToolResult result = run({"--csv", "--map", "KSEA"});
@@ -248,7 +212,7 @@ TEST_F(ExtraOutputFilesTest, NoFreeFileHandleIsReportedAsTheListingsIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
 
     PtyRun run(TARNWELD_EXECUTABLE, dir(), {"--csv", "--map", "KSEA"},
                {.streams = PtyStreams::kInputOnly, .limits = {{RLIMIT_NOFILE, c.limit}}});
@@ -266,7 +230,7 @@ TEST_F(ExtraOutputFilesTest, RecordWhosePlannerRecordIsRefusedKeepsItsRowAndItsP
   // The planner record follows the line, the row and the map's entry: a
   // planner that refuses the first record's leaves those of that record.
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   fs::create_symlink("/dev/full", path("KSEA.FPD"));
 
   const ToolResult result = run({"--csv", "--map", "KSEA"});

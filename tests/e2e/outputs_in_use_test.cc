@@ -23,6 +23,7 @@
 
 #include "errors/line_end.h"
 #include "platform/files.h"
+#include "support/reference_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -30,15 +31,6 @@ namespace tarnweld::support {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ndb_records(int count) {
-  std::string section;
-  for (int i = 0; i < count; ++i) {
-    section += radio_beacon_record(
-        {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
-  }
-  return section;
-}
 
 // Whether some process holds a flock on `file`, as the system's table of
 // locks tells: seen without taking the lock, which would refuse the holder.
@@ -55,36 +47,18 @@ bool has_flock(const fs::path& file) {
   return false;
 }
 
-class OutputsInUseTest : public ToolRunTest {
+constexpr int kRecords = 40;
+
+class OutputsInUseTest : public ReferenceRunTest {
  protected:
-  OutputsInUseTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
+  OutputsInUseTest()
+      : ReferenceRunTest(TARNWELD_EXECUTABLE,
+                         scenery_bytes({.title = "IN USE", .section = ndb_records(kRecords)})) {}
 
   void SetUp() override {
-    keep_file("KSEA.sc1", kScenery);
-    const ToolResult reference = run({"KSEA"});
-    ASSERT_EQ(reference.exit_status, 0);
-    screen_ = reference.output;
-    full_listing_ = file_bytes("KSEA.nav");
-    full_planner_ = file_bytes("KSEA.FPD");
+    ReferenceRunTest::SetUp();
     ASSERT_EQ(full_planner_.size(), 300u * kRecords);
-    clear_dir();
   }
-
-  // The output of a run refused after its screen lines with `message`.
-  [[nodiscard]] ::testing::AssertionResult IsScreenThenReport(const std::string& output,
-                                                              std::string_view message) const {
-    if (output.substr(0, screen_.size()) != screen_) {
-      return ::testing::AssertionFailure()
-             << "screen lines differ: " << ::testing::PrintToString(output);
-    }
-    return IsFailureReport(output.substr(screen_.size()), message);
-  }
-
-  static constexpr int kRecords = 40;
-  const std::string kScenery = scenery_bytes({.title = "IN USE", .section = ndb_records(kRecords)});
-  std::string screen_;
-  std::string full_listing_;
-  std::string full_planner_;
 };
 
 TEST_F(OutputsInUseTest, OutputThatIsTheSceneryFileIsRefusedBeforeItIsEmptied) {
@@ -115,13 +89,13 @@ TEST_F(OutputsInUseTest, OutputThatIsTheSceneryFileIsRefusedBeforeItIsEmptied) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);  // checked unchanged
+    keep_file("KSEA.sc1", scenery());  // checked unchanged
     c.make(dir());
 
     const ToolResult result = run({"ksea"});
 
     EXPECT_EQ(result.exit_status, 75);
-    EXPECT_TRUE(IsScreenThenReport(result.output, "Path/File access error"));
+    EXPECT_TRUE(IsScreenThenReports(result.output, {"Path/File access error"}));
     EXPECT_EQ(file_names(), c.names);
     if (c.names.size() == 3 && fs::is_regular_file(fs::symlink_status(path("KSEA.FPD")))) {
       EXPECT_EQ(file_bytes("KSEA.FPD"), "") << "no record is written before the listing opens";
@@ -133,7 +107,7 @@ TEST_F(OutputsInUseTest, RefusedOutputLeavesEveryOutputAsItWas) {
   // Every output is opened and checked before any is emptied: whichever is
   // refused, and however, the others keep a previous run's bytes.
   const std::vector<std::string> arguments = {"--csv", "--map", "KSEA"};
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   ASSERT_EQ(run(arguments).exit_status, 0);
   const std::vector<std::string> outputs = {"KSEA.FPD", "KSEA.nav", "KSEA.csv", "KSEA.svg"};
   std::map<std::string, std::string> previous;
@@ -174,7 +148,7 @@ TEST_F(OutputsInUseTest, RefusedOutputLeavesEveryOutputAsItWas) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(refused + ", " + kind.name);
       clear_dir();
-      keep_file("KSEA.sc1", kScenery);
+      keep_file("KSEA.sc1", scenery());
       for (const std::string& name : outputs) {
         if (name != refused) put_file(name, previous[name]);
       }
@@ -188,7 +162,7 @@ TEST_F(OutputsInUseTest, RefusedOutputLeavesEveryOutputAsItWas) {
       const ToolResult result = run(arguments);
 
       EXPECT_EQ(result.exit_status, kind.status);
-      EXPECT_TRUE(IsScreenThenReport(result.output, kind.message));
+      EXPECT_TRUE(IsScreenThenReports(result.output, {kind.message}));
       for (const std::string& name : outputs) {
         if (name != refused) {
           EXPECT_EQ(file_bytes(name), previous[name]) << name;
@@ -216,7 +190,7 @@ TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
     keep_file(c.locked, others);
     const HeldLock other_run(path(c.locked));
     ASSERT_TRUE(other_run.locked());
@@ -224,7 +198,7 @@ TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
     const ToolResult result = run({"KSEA"});
 
     EXPECT_EQ(result.exit_status, 70);
-    EXPECT_TRUE(IsScreenThenReport(result.output, "Permission denied"));
+    EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
     EXPECT_EQ(file_names(), c.names);
     if (has_file("KSEA.FPD")) {
       EXPECT_EQ(file_bytes("KSEA.FPD"), "");
@@ -234,14 +208,14 @@ TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
 
 TEST_F(OutputsInUseTest, ListingThatIsThePlannerFileIsRefused) {
   // One file under both output names: the run's own planner holds it.
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   put_file("KSEA.FPD", "an old planner file");
   fs::create_hard_link(path("KSEA.FPD"), path("KSEA.nav"));
 
   const ToolResult result = run({"KSEA"});
 
   EXPECT_EQ(result.exit_status, 70);
-  EXPECT_TRUE(IsScreenThenReport(result.output, "Permission denied"));
+  EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
   EXPECT_EQ(file_bytes("KSEA.FPD"), "an old planner file") << "refused before it was emptied";
 }
 
@@ -250,7 +224,7 @@ TEST_F(OutputsInUseTest, SecondRunAtOnceIsRefusedAndTheFirstEndsWhole) {
   // planner file already its own (locked) but not yet emptied, until the
   // FIFO's reader comes.
   if (!fs::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see the first run's lock";
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   const std::string old_planner = "an old planner file";
   put_file("KSEA.FPD", old_planner);
   ASSERT_EQ(::mkfifo(path("KSEA.nav").c_str(), 0666), 0) << std::strerror(errno);
@@ -274,7 +248,7 @@ TEST_F(OutputsInUseTest, SecondRunAtOnceIsRefusedAndTheFirstEndsWhole) {
   ASSERT_TRUE(first_holds_planner) << "the first run never locked its planner file";
   EXPECT_EQ(planner_while_waiting, old_planner) << "emptied before the listing was had";
   EXPECT_EQ(second.exit_status, 70);
-  EXPECT_TRUE(IsScreenThenReport(second.output, "Permission denied"));
+  EXPECT_TRUE(IsScreenThenReports(second.output, {"Permission denied"}));
   EXPECT_EQ(planner_meanwhile, old_planner);
   EXPECT_EQ(first.exit_status, 0);
   EXPECT_EQ(first.output, screen_);
@@ -295,7 +269,7 @@ TEST_F(OutputsInUseTest, RunsAtOnceOnNamesInOtherCaseShareOneFilePerOutput) {
     ASSERT_GE(fd, 0) << std::strerror(errno);
     ::close(fd);
   }
-  keep_file("Ksea.sc1", kScenery);
+  keep_file("Ksea.sc1", scenery());
   const std::string planners[] = {"KSEA.FPD", "ksea.FPD"};
   const std::string listings[] = {"KSEA.nav", "ksea.nav"};
   for (int pair = 0; pair < kPairs; ++pair) {
@@ -347,7 +321,7 @@ TEST_F(OutputsInUseTest, FolderLockHeldForLongIsWaitedForASecondThenGoneWithout)
   for (const char* mode : {"--exclusive", "--shared"}) {
     SCOPED_TRACE(mode);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
     const auto start = std::chrono::steady_clock::now();
 
     const ToolResult result =
@@ -368,7 +342,7 @@ TEST_F(OutputsInUseTest, FolderLockHeldBrieflyIsWaitedFor) {
   // Held for less than the wait, as another run holds it: the run waits,
   // then has the lock, and says nothing of it.
   constexpr auto kHeld = std::chrono::milliseconds(kFolderLockWaitMillis / 3);
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   std::optional<HeldLock> other(dir());
   ASSERT_TRUE(other->locked());
   const auto start = std::chrono::steady_clock::now();
@@ -393,7 +367,7 @@ TEST_F(OutputsInUseTest, FolderThatCannotBeReadIsWrittenWithoutItsLock) {
   constexpr uid_t kNobody = 65534;
   const fs::path folder = path("unread");
   fs::create_directory(folder);
-  write_file(folder / "KSEA.sc1", kScenery);
+  write_file(folder / "KSEA.sc1", scenery());
   RunOptions options;
   if (::geteuid() == 0) {
     options.user = std::pair(kNobody, static_cast<gid_t>(kNobody));
