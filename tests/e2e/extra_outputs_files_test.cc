@@ -1,7 +1,7 @@
 // The table and the map as files: kept off the scenery and off the run's
-// other outputs whatever names reach them, refused while another run
-// writes them, opened in their order after the listing, and a refused
-// opening or write reported as the listing's is.
+// other outputs whatever names reach them, opened in their order after the
+// listing, and a refused opening or write reported as the listing's is
+// (refused while another run writes them: outputs_in_use_test.cc).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -124,38 +124,6 @@ TEST_F(ExtraOutputFilesTest, StreamsAreSharedByTheOutputs) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, screen_);
   EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
-}
-
-TEST_F(ExtraOutputFilesTest, OutputAnotherRunWritesIsLeftAsItIs) {
-  const std::string others = "the other run's file, not to be touched";
-  struct Case {
-    const char* name;
-    const char* locked;  // the file another run holds
-    std::vector<std::string> names;
-  };
-  const Case cases[] = {
-      // The table is opened right after the listing, before the map: no map
-      // is made.
-      {"the table, its name matching ignoring case",
-       "Ksea.Csv",
-       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "Ksea.Csv"}},
-      // The map is opened right after the table, which is made.
-      {"the map", "KSEA.svg", {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    clear_dir();
-    keep_file("KSEA.sc1", scenery());
-    keep_file(c.locked, others);
-    const HeldLock other_run(path(c.locked));
-    ASSERT_TRUE(other_run.locked());
-
-    const ToolResult result = run({"--csv", "--map", "KSEA"});
-
-    EXPECT_EQ(result.exit_status, 70);
-    EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
-    EXPECT_EQ(file_names(), c.names);
-  }
 }
 
 TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {

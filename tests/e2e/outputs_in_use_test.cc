@@ -179,13 +179,21 @@ TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
   const std::string others = "the other run's records, not to be touched";
   struct Case {
     const char* name;
-    const char* locked;  // the file another run holds, found ignoring case
-    std::vector<std::string> names;
+    std::vector<std::string> arguments;
+    const char* locked;              // the file another run holds, found ignoring case
+    std::vector<std::string> names;  // the outputs before it are made, those behind it not
   };
   const Case cases[] = {
-      // Refused at the planner's opening: the listing is never made.
-      {"the planner file", "ksea.fpd", {"KSEA.sc1", "ksea.fpd"}},
-      {"the listing file", "Ksea.Nav", {"KSEA.FPD", "KSEA.sc1", "Ksea.Nav"}},
+      {"the planner file", {"KSEA"}, "ksea.fpd", {"KSEA.sc1", "ksea.fpd"}},
+      {"the listing file", {"KSEA"}, "Ksea.Nav", {"KSEA.FPD", "KSEA.sc1", "Ksea.Nav"}},
+      {"the table",
+       {"--csv", "--map", "KSEA"},
+       "Ksea.Csv",
+       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "Ksea.Csv"}},
+      {"the map",
+       {"--csv", "--map", "KSEA"},
+       "KSEA.svg",
+       {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +203,7 @@ TEST_F(OutputsInUseTest, OutputLockedByAnotherRunIsLeftAsItIs) {
     const HeldLock other_run(path(c.locked));
     ASSERT_TRUE(other_run.locked());
 
-    const ToolResult result = run({"KSEA"});
+    const ToolResult result = run(c.arguments);
 
     EXPECT_EQ(result.exit_status, 70);
     EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
