@@ -1,15 +1,20 @@
+// The run as the order of its steps. run_program holds the run's state
+// (its files, the one entry, the map's draft) from start to end; run_steps
+// takes the steps up to the end of the walk, each a call below, and a
+// failure in any of them ends it; close_files then closes the files in their
+// order, the map drawn from its draft as one step among them, whatever
+// ended the run. Every failure is reported where it is caught, by
+// failure_of, the one place that turns an exception into a report.
 #include "run/run_sequence.h"
 
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
-#include "output/csv_file.h"
 #include "output/listing_file.h"
-#include "output/map_file.h"
 #include "output/planner_file.h"
 #include "platform/process.h"
 #include "run/command_tail.h"
@@ -28,22 +33,16 @@ constexpr std::string_view kListingSuffix = ".nav";
 constexpr std::string_view kCsvSuffix = ".csv";
 constexpr std::string_view kMapSuffix = ".svg";
 
-// The map and what it is to show: it is written when it is closed, once
-// every position is known.
-struct PendingMap {
-  std::string scenery_name;
-  SceneryHeader header;
-  std::vector<NavaidEntry> navaids;
-};
-
-// The files of the run, owned here from their opening to the end.
-struct RunFiles {
+// What the run holds from its start to its end: the files from their
+// opening, the one entry, and the map's draft while the map is written.
+struct RunState {
   std::optional<InputFile> scenery;
   std::optional<OutputFile> planner;
   std::optional<OutputFile> listing;
-  std::optional<OutputFile> csv;
+  std::optional<OutputFile> table;
   std::optional<OutputFile> map;
-  PendingMap map_content;
+  std::optional<MapDraft> map_draft;
+  NavaidEntry entry;
 };
 
 // The run's outputs in the order they are opened and emptied: the planner
@@ -57,6 +56,21 @@ std::vector<OutputRequest> output_requests(std::string_view base_name, const Ext
   if (extra.csv) requests.push_back({concat(base_name, kCsvSuffix), OpenRule::kWriteEmptying});
   if (extra.map) requests.push_back({concat(base_name, kMapSuffix), OpenRule::kWriteEmptying});
   return requests;
+}
+
+// A standard stream that is one of the outputs would mix the screen lines
+// or a report into that output's bytes, or lose them to its emptying: no
+// run can mean it. What is shown goes to the other stream, when there is
+// one; gives whether the run is to be refused once the screen lines are
+// shown.
+bool shown_off_the_outputs(Console& console, const std::vector<OutputRequest>& outputs) {
+  const StreamsAmongOutputs among = standard_streams_among(outputs);
+  if (among.output && among.error) {
+    show_nowhere(console);
+  } else if (among.output) {
+    show_on_standard_error(console);
+  }
+  return among.output || among.error;
 }
 
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
@@ -75,57 +89,58 @@ void show_screen_lines(const Console& console, OutputChannel& screen, std::strin
   end_line(screen);
   print_text(screen, kCreditLine);
   end_line(screen);
+  // The screen lines are the run's first output: on the screen before a slow
+  // or stopped run goes on.
+  flush(*screen.file);
+}
+
+// Opens the outputs (opened, in this order, as `outputs` asks) into the
+// run's state; gives where the walk hands each entry besides the listing.
+EntrySinks open_run_outputs(RunState& run, const std::vector<OutputRequest>& outputs,
+                            const ExtraOutputs& extra, std::string_view scenery_name,
+                            const SceneryHeader& header) {
+  std::vector<OutputFile> opened = open_outputs(outputs, run.scenery->identity);
+  auto next = opened.begin();
+  run.planner = std::move(*next++);
+  run.listing = std::move(*next++);
+  EntrySinks sinks;
+  if (extra.csv) {
+    run.table = std::move(*next++);
+    sinks.table = &*run.table;
+  }
+  if (extra.map) {
+    run.map = std::move(*next++);
+    run.map_draft.emplace();
+    run.map_draft->scenery_name = scenery_name;
+    run.map_draft->header = header;
+    sinks.map = &*run.map_draft;
+  }
+  return sinks;
 }
 
 void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extra,
-               OutputChannel& screen, RunFiles& files) {
+               OutputChannel& screen, RunState& run) {
   const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
   const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
   const std::vector<OutputRequest> outputs = output_requests(base_name, extra);
-  // A standard stream that is one of the outputs would mix the screen lines
-  // or a report into that output's bytes, or lose them to its emptying: no
-  // run can mean it. What is shown goes to the other stream, when there is
-  // one, and the run is refused once it is shown.
-  const StreamsAmongOutputs among = standard_streams_among(outputs);
-  if (among.output && among.error) {
-    show_nowhere(console);
-  } else if (among.output) {
-    show_on_standard_error(console);
-  }
+  const bool stream_is_output = shown_off_the_outputs(console, outputs);
   show_screen_lines(console, screen, scenery_name, read);
-  // The screen lines are the run's first output: on the screen before a slow
-  // or stopped run goes on.
-  flush(console.out);
-  if (among.output || among.error) raise_error(kPermissionDenied);
+  if (stream_is_output) raise_error(kPermissionDenied);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
-  const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  std::vector<OutputFile> opened = open_outputs(outputs, files.scenery->identity);
-  files.planner = std::move(opened[0]);
-  files.listing = std::move(opened[1]);
-  std::size_t next = 2;
-  EntrySinks sinks;
-  if (extra.csv) {
-    files.csv = std::move(opened[next++]);
-    sinks.csv = &*files.csv;
-  }
-  if (extra.map) {
-    files.map = std::move(opened[next++]);
-    files.map_content = PendingMap{scenery_name, header, {}};
-    sinks.map = &files.map_content.navaids;
-  }
-  OutputChannel listing{&*files.listing, false, 0};
+  const NavaidSection section = read_navaid_section(scenery_name, header, run.scenery);
+  const EntrySinks sinks = open_run_outputs(run, outputs, extra, scenery_name, header);
+  OutputChannel listing{&*run.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
                         header.center_north, header.center_east, scenery_range_nm(header));
-  if (sinks.csv != nullptr) write_csv_heading(*sinks.csv);
-  NavaidEntry entry;
-  const bool any_sink = sinks.csv != nullptr || sinks.map != nullptr;
-  walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
+  write_sink_headings(sinks);
+  walk_records(section, run.entry, listing, *run.planner, base_name,
+               sinks.any() ? &sinks : nullptr);
 }
 
 // A failed allocation, anywhere in the run: reported at this one place.
@@ -140,54 +155,53 @@ void show_report(OutputChannel& screen, const RunError& error) {
   flush(*screen.file);
 }
 
-// Closes every open file in the run's order. A failure while closing is
-// reported too; the first failure keeps its number as the exit status.
-int close_files(RunFiles& files, OutputChannel& screen, int status) {
-  const auto closing = [&](auto&& close) {
-    try {
-      close();
-    } catch (const RunError& error) {
-      show_report(screen, error);
-      if (status == 0) status = error.number;
-    } catch (const std::bad_alloc&) {
-      // The map is built at its close, and may not find the memory.
-      const RunError error = out_of_memory();
-      show_report(screen, error);
-      if (status == 0) status = error.number;
-    }
-  };
-  closing([&] {
-    if (files.scenery) close_input(*files.scenery);
-  });
-  closing([&] {
-    if (files.listing) close_output(*files.listing);
-  });
-  closing([&] {
-    if (files.csv) close_output(*files.csv);
-  });
-  closing([&] {
-    if (!files.map) return;
-    const PendingMap& shown = files.map_content;
-    const MapHeading heading{
-        .scenery_title = std::string_view(shown.header.scenery_title.data(), kTitleSize),
-        .file_name = shown.scenery_name,
-        .center_north = shown.header.center_north,
-        .center_east = shown.header.center_east};
-    write_map(*files.map, heading, shown.navaids);
-  });
-  closing([&] {
-    if (files.map) close_output(*files.map);
-  });
-  closing([&] {
-    if (files.planner) close_output(*files.planner);
-  });
-  return status;
+// Takes `step`; gives the failure that ended it, already reported (a break
+// is not), or none when it ended well. An allocation that fails is error 7.
+template <typename Step>
+std::optional<RunError> failure_of(OutputChannel& screen, Step&& step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const RunError& error) {
+    if (!error.is_break) show_report(screen, error);
+    return error;
+  } catch (const std::bad_alloc&) {
+    const RunError error = out_of_memory();
+    show_report(screen, error);
+    return error;
+  }
 }
 
-// Hands a listed entry to the outputs the run writes on request.
-void hand_on(const EntrySinks& sinks, const NavaidEntry& entry) {
-  if (sinks.csv != nullptr) write_csv_row(*sinks.csv, entry);
-  if (sinks.map != nullptr) sinks.map->push_back(entry);
+// The exit status a failure gives.
+int exit_status(const RunError& error) { return error.is_break ? kBreakExitStatus : error.number; }
+
+// Closes every open file in the run's order, the map drawn from its draft
+// before it is closed. A failure while closing is reported too; the first
+// failure keeps its number as the exit status.
+int close_files(RunState& run, OutputChannel& screen, int status) {
+  const auto closing = [&](auto&& step) {
+    const std::optional<RunError> failure = failure_of(screen, step);
+    if (failure && status == 0) status = exit_status(*failure);
+  };
+  closing([&] {
+    if (run.scenery) close_input(*run.scenery);
+  });
+  closing([&] {
+    if (run.listing) close_output(*run.listing);
+  });
+  closing([&] {
+    if (run.table) close_output(*run.table);
+  });
+  closing([&] {
+    if (run.map) write_map_draft(*run.map, *run.map_draft);
+  });
+  closing([&] {
+    if (run.map) close_output(*run.map);
+  });
+  closing([&] {
+    if (run.planner) close_output(*run.planner);
+  });
+  return status;
 }
 
 }  // namespace
@@ -216,25 +230,20 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
 int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
   begin_run();
   OutputChannel screen{&console.out, true, 0};
-  RunFiles files;
+  RunState run;
   int status = 0;
-  try {
-    run_steps(command_tail, console, extra, screen, files);
-  } catch (const RunError& error) {
-    if (error.is_break) {
-      status = kBreakExitStatus;
-    } else {
-      show_report(screen, error);
-      status = error.number;
+  if (const std::optional<RunError> failure =
+          failure_of(screen, [&] { run_steps(command_tail, console, extra, screen, run); })) {
+    status = exit_status(*failure);
+    if (run.map_draft && !failure->is_break) {
+      run.map_draft->stop = MapStop{.number = failure->number,
+                                    .message = error_message(failure->number),
+                                    .record = static_cast<int>(run.entry.sequence)};
     }
-  } catch (const std::bad_alloc&) {
-    const RunError error = out_of_memory();
-    show_report(screen, error);
-    status = error.number;
   }
   // The end of the run, whatever it was, has the reserve's memory.
   give_back_reserve();
-  status = close_files(files, screen, status);
+  status = close_files(run, screen, status);
   flush(console.out);
   if (status != 0 && shows_closing_prompt(console)) closing_prompt(console);
   return status;
