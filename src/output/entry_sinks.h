@@ -24,11 +24,13 @@
 
 namespace tarnweld {
 
-// How a run that failed ended, for the map to tell.
+// How a run that failed ended, for the map to tell: its first failure.
 struct MapStop {
   int number = 0;            // the failure's error number
   std::string_view message;  // its message, as the report gives it (error_message)
-  int record = 0;            // the sequence of the record the run stopped at; 0 before the first
+  // The sequence of the record the run stopped at; 0 at none: before the
+  // first, or at a failure closing the files before the map is drawn.
+  int record = 0;
 };
 
 // What the map shows, gathered while the run walks its records.

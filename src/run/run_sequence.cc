@@ -175,13 +175,24 @@ std::optional<RunError> failure_of(OutputChannel& screen, Step&& step) {
 // The exit status a failure gives.
 int exit_status(const RunError& error) { return error.is_break ? kBreakExitStatus : error.number; }
 
+// Keeps the run's first failure in the map's draft, for the map to tell how
+// the run ended: `record` is the record the walk was at, 0 where the run
+// stopped at none (before the first, or at the close).
+void note_stop(RunState& run, const RunError& failure, int record) {
+  if (!run.map_draft || run.map_draft->stop || failure.is_break) return;
+  run.map_draft->stop =
+      MapStop{.number = failure.number, .message = error_message(failure.number), .record = record};
+}
+
 // Closes every open file in the run's order, the map drawn from its draft
 // before it is closed. A failure while closing is reported too; the first
 // failure keeps its number as the exit status.
 int close_files(RunState& run, OutputChannel& screen, int status) {
   const auto closing = [&](auto&& step) {
     const std::optional<RunError> failure = failure_of(screen, step);
-    if (failure && status == 0) status = exit_status(*failure);
+    if (!failure) return;
+    note_stop(run, *failure, 0);
+    if (status == 0) status = exit_status(*failure);
   };
   closing([&] {
     if (run.scenery) close_input(*run.scenery);
@@ -235,11 +246,7 @@ int run_program(std::string_view command_tail, Console& console, const ExtraOutp
   if (const std::optional<RunError> failure =
           failure_of(screen, [&] { run_steps(command_tail, console, extra, screen, run); })) {
     status = exit_status(*failure);
-    if (run.map_draft && !failure->is_break) {
-      run.map_draft->stop = MapStop{.number = failure->number,
-                                    .message = error_message(failure->number),
-                                    .record = static_cast<int>(run.entry.sequence)};
-    }
+    note_stop(run, *failure, static_cast<int>(run.entry.sequence));
   }
   // The end of the run, whatever it was, has the reserve's memory.
   give_back_reserve();
