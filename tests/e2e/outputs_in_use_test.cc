@@ -326,14 +326,21 @@ TEST_F(OutputsInUseTest, FolderLockHeldForLongIsWaitedForASecondThenGoneWithout)
   const char* const kGoneWithout =
       "tarnweld: the folder '.' stays locked by another program; its outputs are written "
       "without the folder's lock\n";
-  for (const char* mode : {"--exclusive", "--shared"}) {
-    SCOPED_TRACE(mode);
+  struct Case {
+    const char* mode;
+    std::vector<std::string> arguments;
+  };
+  // With four outputs the lock is still waited for once, and said once.
+  const Case cases[] = {{"--exclusive", {"KSEA"}}, {"--shared", {"--csv", "--map", "KSEA"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
     clear_dir();
     keep_file("KSEA.sc1", scenery());
+    std::vector<std::string> words = {c.mode, ".", TARNWELD_EXECUTABLE};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
     const auto start = std::chrono::steady_clock::now();
 
-    const ToolResult result =
-        run_program_in(flock_command, dir(), {mode, ".", TARNWELD_EXECUTABLE, "KSEA"});
+    const ToolResult result = run_program_in(flock_command, dir(), words);
 
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result.exit_status, 0);
