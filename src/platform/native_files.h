@@ -19,7 +19,7 @@ namespace tarnweld {
 void raise_if_bad_name(const std::string& name, const Site& where);
 
 // The files an output is kept off: the scenery file (75) and the run's
-// outputs opened before it (70), as create_output_file says.
+// outputs opened before it (70), as open_outputs says.
 struct KeptOff {
   FileIdentity scenery;
   std::span<const FileIdentity> earlier_outputs;
