@@ -63,7 +63,7 @@ std::vector<OutputRequest> output_requests(std::string_view base_name, const Ext
 // run can mean it. What is shown goes to the other stream, when there is
 // one; gives whether the run is to be refused once the screen lines are
 // shown.
-bool shown_off_the_outputs(Console& console, const std::vector<OutputRequest>& outputs) {
+bool show_off_the_outputs(Console& console, const std::vector<OutputRequest>& outputs) {
   const StreamsAmongOutputs among = standard_streams_among(outputs);
   if (among.output && among.error) {
     show_nowhere(console);
@@ -126,7 +126,7 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
 
   const HeaderRead read = read_scenery_header(scenery_name);
   const std::vector<OutputRequest> outputs = output_requests(base_name, extra);
-  const bool stream_is_output = shown_off_the_outputs(console, outputs);
+  const bool stream_is_output = show_off_the_outputs(console, outputs);
   show_screen_lines(console, screen, scenery_name, read);
   if (stream_is_output) raise_error(kPermissionDenied);
   const SceneryHeader& header = read.header;
