@@ -37,7 +37,7 @@
 #include "csv_reader.h"
 #include "errors/run_error.h"
 #include "output/csv_file.h"
-#include "output/map_file.h"
+#include "output/map/map_file.h"
 #include "output/output_channel.h"
 #include "platform/files.h"
 #include "run/run_sequence.h"

@@ -180,6 +180,14 @@ bool reply_is_edited(const Console& console) {
          (console.output_is_terminal || !native_terminal_edits_lines());
 }
 
+void show_nowhere(Console& console) {
+  flush(console.out);
+  console.out = memory_output();
+  console.out.console = true;
+  console.output = kNoHandle;
+  console.output_is_terminal = false;
+}
+
 bool shows_closing_prompt(const Console& console) {
   return console.input_is_terminal && console.output_is_terminal && !native_in_background(console);
 }

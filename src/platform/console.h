@@ -41,6 +41,16 @@ struct Console {
 // than ending the process, and so does a write to a closed pipe.
 [[nodiscard]] Console open_console();
 
+// What the run shows from here on (its screen lines, a report, the closing
+// prompt) goes to the standard error, which is the screen from then on: for
+// a run whose standard output is one of its own outputs.
+void show_on_standard_error(Console& console);
+
+// What the run shows from here on goes nowhere, and no closing prompt is
+// shown: for a run whose standard output and standard error are both its
+// own outputs.
+void show_nowhere(Console& console);
+
 // Hands the system what is still buffered for the console, after
 // everything was written.
 void close_console(Console& console);

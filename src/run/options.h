@@ -21,9 +21,14 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_sequence.h"
-
 namespace tarnweld {
+
+// The outputs a run writes besides the listing and the planner file, as the
+// options ask for them: --csv the table <name>.csv, --map the map <name>.svg.
+struct ExtraOutputs {
+  bool csv = false;
+  bool map = false;
+};
 
 enum class OptionEffect { kCsv, kMap, kHelp, kVersion, kEndOfOptions };
 

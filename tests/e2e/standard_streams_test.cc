@@ -1,6 +1,7 @@
 // Runs started with standard streams closed, as a shell's `<&-`, `>&-` and
 // `2>&-` leave them: the files of the run never take their places, so
 // nothing meant for the screen lands in the listing or the planner file.
+// Runs whose standard output or error is one of their outputs are refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,17 +32,21 @@ class StandardStreamsTest : public ToolRunTest {
 constexpr std::size_t kHeadingLines = 12;
 constexpr std::size_t kPlannerRecordSize = 300;
 
-void StandardStreamsTest::expect_reports_kept_out(const std::string& folder, bool readable) {
-  namespace fs = std::filesystem;
-  // Three NDB records, the third cut short: two lines and two planner
-  // records, then error 5 and its report.
+// Three NDB records, the third cut short: two lines and two planner
+// records, then error 5 and its report.
+std::string cut_short_scenery(const char* title) {
   std::string section;
   for (int i = 0; i < 3; ++i) {
     section += radio_beacon_record(
         {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
   }
   section.resize(2 * 20 + 10);
-  const std::string scenery = scenery_bytes({.title = "SEATTLE", .section = section});
+  return scenery_bytes({.title = title, .section = section});
+}
+
+void StandardStreamsTest::expect_reports_kept_out(const std::string& folder, bool readable) {
+  namespace fs = std::filesystem;
+  const std::string scenery = cut_short_scenery("SEATTLE");
   struct Case {
     const char* name;
     std::vector<int> closed;
@@ -123,5 +128,69 @@ TEST_F(StandardStreamsTest, ClosedStreamsKeepReportsOutOfTheOutputsInAFolderThat
   expect_reports_kept_out("unread", false);
 }
 
+TEST_F(StandardStreamsTest, StreamThatIsAnOutputIsRefusedBeforeTheScreenLines) {
+  // A run that walked the scenery would end with error 5 part way, its
+  // report over a planner record.
+  const std::string scenery = cut_short_scenery("STREAMS");
+  keep_file("KSEA.sc1", scenery);
+  const ToolResult reference = run({"KSEA"});
+  ASSERT_EQ(reference.exit_status, 5);
+  const std::string screen = reference.output.substr(0, reference.output.find("\r\nIllegal"));
+  const std::string old_listing = "an earlier run's listing";
+  struct Case {
+    const char* name;
+    const char* shell_words;  // behind `tarnweld`, the shell's redirections among them
+    const char* shown_on;     // "output", "error" or "" (nowhere)
+    int status;
+    const char* file;             // a file looked at after the run
+    std::string file_bytes;       // and what it holds
+    bool earlier_outputs = true;  // the planner file and the listing of an earlier run
+  };
+  const Case cases[] = {
+      // The shell emptied the file before the run: it is not restored.
+      {"the planner file as the output", "KSEA > KSEA.FPD", "error", 70, "KSEA.FPD", ""},
+      {"the planner file appended to", "KSEA >> KSEA.FPD", "error", 70, "KSEA.FPD",
+       "an earlier planner file"},
+      {"the listing as the output", "KSEA > KSEA.nav", "error", 70, "KSEA.nav", ""},
+      {"the planner file found ignoring case", "KSEA > ksea.fpd", "error", 70, "ksea.fpd", "",
+       false},
+      {"the listing as the error", "KSEA 2> KSEA.nav", "output", 70, "KSEA.nav", ""},
+      {"the table asked for", "--csv KSEA > KSEA.csv", "error", 70, "KSEA.nav", old_listing},
+      {"both streams the listing", "KSEA > KSEA.nav 2>&1", "", 70, "KSEA.nav", ""},
+      // No output of this run: the run goes on, and fails part way as ever.
+      {"the table not asked for", "KSEA > KSEA.csv", "error", 5, "KSEA.csv", reference.output},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", scenery);
+    if (c.earlier_outputs) {
+      put_file("KSEA.FPD", "an earlier planner file");
+      put_file("KSEA.nav", old_listing);
+    }
+
+    const ToolResult result = run_program_in(
+        "/bin/sh", dir(), {"-c", std::string("exec \"$0\" ") + c.shell_words, TARNWELD_EXECUTABLE});
+
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(file_bytes(c.file), c.file_bytes) << c.file;
+    if (c.status != 70) continue;
+    const std::string_view shown_on(c.shown_on);
+    const std::string& shown = shown_on == "error" ? result.errors : result.output;
+    if (shown_on.empty()) {
+      EXPECT_EQ(result.output + result.errors, "");
+    } else {
+      EXPECT_EQ(shown.substr(0, screen.size()), screen);
+      EXPECT_TRUE(IsFailureReport(shown.substr(std::min(screen.size(), shown.size())),
+                                  "Permission denied"));
+      EXPECT_EQ((shown_on == "error" ? result.output : result.errors), "");
+    }
+    if (c.earlier_outputs && std::string_view(c.file) != "KSEA.nav") {
+      EXPECT_EQ(file_bytes("KSEA.nav"), old_listing) << "no output is opened";
+    }
+  }
+}
+
 }  // namespace
+
 }  // namespace tarnweld::support

@@ -350,6 +350,48 @@ TEST_F(WindowsFilesTest, AnOutputAnotherProgramHoldsOpen) {
   }
 }
 
+// A program holding one output open for writing (a spreadsheet holding last
+// run's table, sharing reads only) refuses the run that output before any
+// other output is emptied: each keeps the previous run's bytes.
+TEST_F(WindowsFilesTest, AnOutputHeldOpenLeavesEveryOutputAsItWas) {
+  if (std::string(TARNWELD_WINE_OUTPUT_HOLDER).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that holds a file";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+  const std::vector<std::string> arguments = {"--csv", "--map", "ksea"};
+  const std::vector<std::string> outputs = {"KSEA.FPD", "KSEA.nav", "KSEA.csv", "KSEA.svg"};
+  keep_file("KSEA.sc1", two_beacon_scenery());
+  ASSERT_EQ(run(arguments).exit_status, 0);
+  std::vector<std::string> previous;
+  for (const std::string& name : outputs) {
+    previous.push_back(file_bytes(name));
+    ASSERT_FALSE(previous.back().empty()) << name;
+  }
+  for (const std::string& held : outputs) {
+    SCOPED_TRACE(held);
+    clear_dir();
+    keep_file("KSEA.sc1", two_beacon_scenery());
+    for (std::size_t i = 0; i < outputs.size(); ++i) put_file(outputs[i], previous[i]);
+    PtyRun holder(loader, dir(), {TARNWELD_WINE_OUTPUT_HOLDER, held, "write-share-read", "release"},
+                  PtyOptions{.streams = PtyStreams::kInputOnly});
+    ASSERT_TRUE(holder.wait_for_redirected_output("held", std::chrono::seconds(60)))
+        << holder.errors();
+
+    const ToolResult result = run(arguments);
+
+    EXPECT_EQ(result.exit_status, kPermissionDenied) << result.output;
+    const std::size_t report = result.output.rfind("\r\nPermission denied");
+    ASSERT_NE(report, std::string::npos) << result.output;
+    EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Permission denied"));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      EXPECT_EQ(file_bytes(outputs[i]), previous[i]) << outputs[i];
+    }
+    put_file("release", "");
+    EXPECT_TRUE(holder.wait_for_exit(std::chrono::seconds(60)));
+  }
+}
+
 // A run whose standard output is missing: the planner holds its records and
 // nothing else, whatever number the system gives to the files the run opens.
 TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
