@@ -4,6 +4,7 @@
 #include "errors/run_error.h"
 #include "platform/line_editor.h"
 #include "platform/native_console.h"
+#include "platform/utf16_text.h"
 
 // The console's line editor and code page, the same on every system; the
 // system's own operations are in console_posix.cc and console_windows.cc.
@@ -210,9 +211,12 @@ ShownText terminal_name_text(std::string_view bytes) {
     }
     const auto lead = static_cast<unsigned char>(bytes[at]);
     // A control byte is never shown as it is, whatever the character set
-    // says of it.
+    // says of it; nor is a format character that would reorder or hide the
+    // name's text, which is shown as a control character is.
     const bool control_byte = lead < 0x20 || lead == 0x7F;
-    if (scan.kind == CharacterScan::kComplete && !control_byte) {
+    const Utf8Character character = first_utf8_character(bytes.substr(at, length));
+    const bool format = character.length == length && is_format_character(character.code);
+    if (scan.kind == CharacterScan::kComplete && !control_byte && !format) {
       show_glyphs_to(at);
       shown.bytes += bytes.substr(at, length);
       shown.columns += scan.columns;
@@ -221,7 +225,7 @@ ShownText terminal_name_text(std::string_view bytes) {
     } else {
       // A control character's bytes are all glyphs; after a byte that starts
       // no character, the next may start one.
-      at += scan.kind == CharacterScan::kControl ? length : 1;
+      at += scan.kind == CharacterScan::kControl || format ? length : 1;
     }
   }
   show_glyphs_to(at);

@@ -26,6 +26,12 @@ struct Utf8Character {
 };
 [[nodiscard]] Utf8Character first_utf8_character(std::string_view bytes);
 
+// Whether the code point is a format character that reorders or hides text:
+// U+061C, U+200B-U+200F, U+2028-U+202E, U+2060-U+2069, U+FEFF,
+// U+FFF9-U+FFFB and the tags U+E0000-U+E007F. A name holding one is not
+// shown as it is, as "ABC\u202EGNP.EXE.sc1" would read as another name.
+[[nodiscard]] bool is_format_character(char32_t code);
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF); a surrogate's
 // code point gets the three bytes strict reading refuses. Example: U+00B0
 // appends C2 B0.
