@@ -63,9 +63,12 @@ void skip_escape_sequence(const Console& console, char c) {
   }
 }
 
+ShownText shown_text(std::string_view bytes, bool format_as_control);
+
 // A typed character's bytes as the terminal shows them: a byte that starts
-// no character by its glyph (terminal_name_text).
-std::string shown_on_terminal(std::string_view bytes) { return terminal_name_text(bytes).bytes; }
+// no character by its glyph (terminal_name_text). A format character is
+// shown as it is while typed, in the columns the editor gives it.
+std::string shown_on_terminal(std::string_view bytes) { return shown_text(bytes, false).bytes; }
 
 LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) {
   const RawMode raw(console);
@@ -192,7 +195,13 @@ std::string console_text(const Console& console, std::string_view bytes) {
   return console.output_is_terminal ? native_glyphs(bytes) : std::string(bytes);
 }
 
-ShownText terminal_name_text(std::string_view bytes) {
+ShownText terminal_name_text(std::string_view bytes) { return shown_text(bytes, true); }
+
+namespace {
+
+// A name's bytes as terminal_name_text shows them; with `format_as_control`
+// false, a format character that would reorder or hide text stays as it is.
+ShownText shown_text(std::string_view bytes, bool format_as_control) {
   ShownText shown;
   std::size_t glyphs_from = 0;  // the first byte not yet shown
   const auto show_glyphs_to = [&](std::size_t end) {
@@ -215,7 +224,8 @@ ShownText terminal_name_text(std::string_view bytes) {
     // name's text, which is shown as a control character is.
     const bool control_byte = lead < 0x20 || lead == 0x7F;
     const Utf8Character character = first_utf8_character(bytes.substr(at, length));
-    const bool format = character.length == length && is_format_character(character.code);
+    const bool format =
+        format_as_control && character.length == length && is_format_character(character.code);
     if (scan.kind == CharacterScan::kComplete && !control_byte && !format) {
       show_glyphs_to(at);
       shown.bytes += bytes.substr(at, length);
@@ -231,6 +241,8 @@ ShownText terminal_name_text(std::string_view bytes) {
   show_glyphs_to(at);
   return shown;
 }
+
+}  // namespace
 
 ShownText console_name_text(const Console& console, std::string_view bytes) {
   if (console.output_is_terminal) return terminal_name_text(bytes);

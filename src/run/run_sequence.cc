@@ -45,6 +45,9 @@ struct RunFiles {
   std::optional<OutputFile> csv;
   std::optional<OutputFile> map;
   PendingMap map_content;
+  // The entry the walk fills: after a failure part way, its number is the
+  // record being walked, which the map names.
+  NavaidEntry entry;
   std::array<FileIdentity, 4> outputs{};
   std::size_t output_count = 0;
 };
@@ -111,9 +114,9 @@ void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extr
                         std::string_view(header.scenery_title.data(), kTitleSize),
                         header.center_north, header.center_east, scenery_range_nm(header));
   if (sinks.csv != nullptr) write_csv_heading(*sinks.csv);
-  NavaidEntry entry;
   const bool any_sink = sinks.csv != nullptr || sinks.map != nullptr;
-  walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
+  walk_records(section, files.entry, listing, *files.planner, base_name,
+               any_sink ? &sinks : nullptr);
 }
 
 // A failed allocation, anywhere in the run: reported at this one place.
@@ -131,6 +134,7 @@ void show_report(OutputChannel& screen, const RunError& error) {
 // Closes every open file in the run's order. A failure while closing is
 // reported too; the first failure keeps its number as the exit status.
 int close_files(RunFiles& files, OutputChannel& screen, int status) {
+  const bool failed_in_walk = status != 0 && files.entry.sequence > 0;
   const auto closing = [&](auto&& close) {
     try {
       close();
@@ -160,7 +164,10 @@ int close_files(RunFiles& files, OutputChannel& screen, int status) {
         .scenery_title = std::string_view(shown.header.scenery_title.data(), kTitleSize),
         .file_name = shown.scenery_name,
         .center_north = shown.header.center_north,
-        .center_east = shown.header.center_east};
+        .center_east = shown.header.center_east,
+        .failure = {.number = status,
+                    .message = status == 0 ? std::string_view() : error_message(status),
+                    .record = failed_in_walk ? std::optional(files.entry.sequence) : std::nullopt}};
     write_map(*files.map, heading, shown.navaids);
   });
   closing([&] {

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/map/map_heading.h"
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
 
@@ -40,6 +41,7 @@ struct MapHeading {
   std::string_view file_name;      // the scenery file's name, as formed
   double center_north = 0;
   double center_east = 0;
+  MapFailure failure;  // how the run ended, when with a failure
 };
 
 // The whole SVG text of the map of `navaids`, in record order.
