@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
 #include "support/navaid_entries.h"
+#include "support/source_tree.h"
 #include "support/tool_run.h"
 
 namespace tarnweld {
@@ -310,6 +313,39 @@ TEST(MapFile, ALongNameIsShortenedInItsMiddleInTheHeadingOnly) {
       EXPECT_EQ(shown, name);
     }
   }
+}
+
+// The README's figure for a crowded map: of 1,400 navaids at uniformly
+// random places over the whole grid (a fixed seed, the seven kinds in turn,
+// every third an ILS's course among them), the share that keeps its label,
+// in whole per cent. The README states it; this measures it.
+TEST(MapFile, TheShareOfLabelsKeptIsTheReadmesFigure) {
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> grid(0, 65536);
+  const char* const types[] = {"NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"};
+  const char* const frequencies[] = {"350", "113.9", "110.3", " n/a", " n/a", " n/a", "119.9"};
+  std::vector<NavaidEntry> navaids;
+  for (int i = 0; i < 1400; ++i) {
+    navaids.push_back(navaid(types[i % 7], frequencies[i % 7], grid(random), grid(random)));
+    navaids.back().sequence = static_cast<float>(i + 1);
+    if (i % 7 == 2) {
+      navaids.back().line_shape = LineShape::kWithCourse;
+      navaids.back().course = static_cast<float>(grid(random) / 65536 * 360);
+    }
+  }
+  MapHeading heading = heading_of();
+  heading.center_north = 32768;
+  heading.center_east = 32768;
+  const std::size_t kept = labels_of(map_svg(heading, navaids)).size();
+  const long share = std::lround(100.0 * static_cast<double>(kept) / 1400);
+
+  const std::string readme = support::source_tree_file("README.md");
+  const std::string before = " % of them keep their label";
+  const std::size_t at = readme.find(before);
+  ASSERT_NE(at, std::string::npos) << "the README's figure";
+  const std::size_t digits = readme.find_last_not_of("0123456789", at - 1) + 1;
+  EXPECT_EQ(readme.substr(digits, at - digits), std::to_string(share))
+      << kept << " of 1400 labels kept";
 }
 
 TEST(MapFile, WrittenWholeToItsFile) {
