@@ -62,19 +62,20 @@ constexpr double kCentreRing = 4;
 constexpr double kDotRadius = 2;  // the true place of navaids drawn around it
 constexpr double kBadgeFontSize = 9;
 
+// A text's width is estimated at kCharWidthEm a character, a margin over
+// the 0.5 to 0.55 em of a sans-serif font's usual letters.
+constexpr double kCharWidthEm = 0.62;
+
 // The heading band's texts: where each starts, and its font size. A name is
-// shortened to the characters that fit the band at kHeadingCharWidth em
-// each, a margin over the 0.5 to 0.55 em of a sans-serif font's usual
-// letters.
+// shortened to the characters that fit the band's width.
 constexpr MapPoint kTitleAt{20, 34};
 constexpr double kTitleFontSize = 24;
 constexpr MapPoint kFileNameAt{20, 58};
 constexpr double kFileNameFontSize = 15;
 constexpr MapPoint kFailureAt{20, 80};
 constexpr double kFailureFontSize = 14;
-constexpr double kHeadingCharWidth = 0.62;
 constexpr auto kFileNameMost = static_cast<std::size_t>((kPictureWidth - 2 * kFileNameAt.x) /
-                                                        (kHeadingCharWidth * kFileNameFontSize));
+                                                        (kCharWidthEm * kFileNameFontSize));
 static_assert(kFailureAt.y + kFailureFontSize / 6 < kPlotTop, "the heading band above the plot");
 
 // The grid values: left of the plot by the gap, below it by the drop, on
@@ -234,6 +235,13 @@ void append_dot(std::string& out, MapPoint at) {
   out += "/>\n";
 }
 
+// A badge's radius: kBadgeReach, or more for a count whose digits, at
+// 0.62 em each, would not fit inside it with a unit to spare each side.
+double badge_radius(std::size_t count) {
+  const auto digits = static_cast<double>(std::to_string(count).size());
+  return std::max(kBadgeReach, digits * kCharWidthEm * kBadgeFontSize / 2 + 2);
+}
+
 // A badge: the count of the navaids at one place, which its tooltip lists.
 void append_badge(std::string& out, MapPoint at, std::string_view classes, std::size_t count,
                   std::string_view tooltip) {
@@ -244,7 +252,7 @@ void append_badge(std::string& out, MapPoint at, std::string_view classes, std::
   out += "\n<circle";
   append_attribute(out, "cx", at.x);
   append_attribute(out, "cy", at.y);
-  append_attribute(out, "r", kBadgeReach);
+  append_attribute(out, "r", badge_radius(count));
   out += " fill=\"#ffffff\" stroke=\"";
   out += kInk;
   out += "\" stroke-width=\"1.5\"/>\n";
@@ -300,7 +308,7 @@ void append_legend(std::string& out, std::size_t count, double step) {
   y += 30;
   std::string many = std::to_string(kMostSpread + 1);
   append_badge(out, {x, y}, "legend-badge", kMostSpread + 1, {});
-  append_text(out, {x + 16, y + 4.5}, "", many + " or more there");
+  append_text(out, {x + 16, y + 4.5}, "", many + " or more at a place");
   y += 44;
   std::string text = std::to_string(count);
   text += count == 1 ? " navaid" : " navaids";
@@ -346,7 +354,9 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
     }
   }
   for (const SymbolGroup& group : spread.groups) {
-    if (group.badge) obstacles.push_back(box_around(group.place, kBadgeReach));
+    if (group.badge) {
+      obstacles.push_back(box_around(group.place, badge_radius(group.members.size())));
+    }
   }
   const std::vector<LabelPlace> places = place_labels(requests, obstacles);
 

@@ -35,7 +35,7 @@ namespace tarnweld {
 
 inline constexpr std::size_t kMostSpread = 18;  // the rings' room: 6 + 12
 inline constexpr double kRingStep = 16;         // a symbol's width and a unit between symbols
-inline constexpr double kBadgeReach = 11;       // the badge's radius
+inline constexpr double kBadgeReach = 11;       // the badge's least radius
 inline constexpr std::size_t kMostRings = 4;    // the rings a crowded group may take
 
 struct SymbolGroup {
