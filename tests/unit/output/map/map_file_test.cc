@@ -122,17 +122,20 @@ TEST(MapFile, AnIlsCourseLineRunsTowardCoursePlus180) {
   }
 }
 
-// The text of every label of the map, in the order drawn.
-std::vector<std::string> labels_of(const std::string& svg) {
-  std::vector<std::string> labels;
-  const std::size_t group = svg.find("<g class=\"labels\"");
+// The text of every text element of the map's group of that class, in the
+// order drawn.
+std::vector<std::string> texts_in(const std::string& svg, const std::string& group_class) {
+  std::vector<std::string> texts;
+  const std::size_t group = svg.find("<g class=\"" + group_class + "\"");
   const std::size_t end = svg.find("</g>", group);
   for (std::size_t at = svg.find("<text", group); at < end; at = svg.find("<text", at + 1)) {
     const std::size_t open = svg.find('>', at) + 1;
-    labels.push_back(svg.substr(open, svg.find("</text>", open) - open));
+    texts.push_back(svg.substr(open, svg.find("</text>", open) - open));
   }
-  return labels;
+  return texts;
 }
+
+std::vector<std::string> labels_of(const std::string& svg) { return texts_in(svg, "labels"); }
 
 TEST(MapFile, LabelsNameTheKindTheNumberAndTheFrequency) {
   EXPECT_EQ(labels_of(map_svg(heading_of(), one_of_each_kind())),
@@ -207,14 +210,7 @@ TEST(MapFile, GridLinesAndValuesOnlyWithinTheGrid) {
     heading.center_east = c.place;
     const std::string svg =
         map_svg(heading, std::vector<NavaidEntry>{navaid("NDB", "350", c.place, c.place)});
-    std::vector<std::string> values;
-    const std::size_t group = svg.find("<g class=\"grid-values\"");
-    const std::size_t end = svg.find("</g>", group);
-    for (std::size_t at = svg.find("<text", group); at < end; at = svg.find("<text", at + 1)) {
-      const std::size_t open = svg.find('>', at) + 1;
-      values.push_back(svg.substr(open, svg.find("</text>", open) - open));
-    }
-    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(texts_in(svg, "grid-values"), c.values);
     const std::size_t grid = svg.find("<g class=\"grid\"");
     EXPECT_EQ(occurrences(svg.substr(grid, svg.find("</g>", grid) - grid), "<line"),
               c.values.size());
