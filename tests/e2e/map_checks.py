@@ -295,6 +295,7 @@ def main():
                               f"their symbols at {shown[j]} and {shown[i]} overlap")
 
     checked_navaids = checked_empty = 0
+    seconds = None
     if args.render:
         (width, height, pixel), seconds = render(args.render, args.base + ".svg",
                                                  args.render_limit)
@@ -359,8 +360,9 @@ def main():
                 faults.append(f"an empty point ({x}, {y}): {colour}, not the background")
     for fault in faults[:40]:
         print(fault)
-    print(f"{len(symbols)} symbols, {len(badges)} badges; rendered: {checked_navaids} navaid "
-          f"centres, {checked_empty} empty points")
+    rendered = f" in {seconds:.2f} s" if seconds is not None else ""
+    print(f"{len(symbols)} symbols, {len(badges)} badges; rendered{rendered}: {checked_navaids} "
+          f"navaid centres, {checked_empty} empty points")
     return 1 if faults else 0
 
 
