@@ -1,5 +1,7 @@
 #include "output/csv_file.h"
 
+#include <string>
+
 #include "errors/line_end.h"
 #include "output/listed_values.h"
 #include "text/exact_decimal.h"
@@ -42,6 +44,10 @@ void append_csv_row(std::string& out, const NavaidEntry& entry) {
   } else {
     out += ',';
   }
+  out += ',';
+  std::string ident(listed_type(entry));
+  append_listed(ident, ListedField::kNumber, entry);
+  append_csv_field(out, ident);
   out += kLineEnd;
 }
 

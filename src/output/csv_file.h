@@ -15,9 +15,12 @@
 //   frequency_unit  kHz for an NDB, MHz for the others; empty with it      kHz
 //   course_deg      an ILS's course, as listed; empty for the others    163.33
 //   slope_deg       an ILS's slope, as listed; empty for the others        3.0
+//   ident           the type without blanks, then the number              NDB1
 //
 // "As the listing's digits show them": as listed_values.h gives them, the
-// listing's digits without the "%" of a value too wide for its field.
+// listing's digits without the "%" of a value too wide for its field. The
+// ident joins rows with each other and with the planner file, whose
+// identifier field holds its first five characters (NDB1, VOR123 as VOR12).
 #pragma once
 
 #include <string>
@@ -29,7 +32,7 @@
 namespace tarnweld {
 
 inline constexpr std::string_view kCsvHeader =
-    "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg";
+    "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg,ident";
 
 // Appends one field, quoted where it must be. Examples: 110.3 is written as
 // it stands, a,b as "a,b", say "hi" as "say ""hi""".

@@ -4,6 +4,8 @@
 #include "errors/run_error.h"
 #include "platform/line_editor.h"
 #include "platform/native_console.h"
+#include "platform/utf16_text.h"
+#include "text/utf8_text.h"
 
 // The console's line editor and code page, the same on every system; the
 // system's own operations are in console_posix.cc and console_windows.cc.
@@ -62,9 +64,12 @@ void skip_escape_sequence(const Console& console, char c) {
   }
 }
 
+ShownText shown_text(std::string_view bytes, bool format_as_control);
+
 // A typed character's bytes as the terminal shows them: a byte that starts
-// no character by its glyph (terminal_name_text).
-std::string shown_on_terminal(std::string_view bytes) { return terminal_name_text(bytes).bytes; }
+// no character by its glyph (terminal_name_text). A format character is
+// shown as it is while typed, in the columns the editor gives it.
+std::string shown_on_terminal(std::string_view bytes) { return shown_text(bytes, false).bytes; }
 
 LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) {
   const RawMode raw(console);
@@ -219,7 +224,13 @@ std::string console_text(const Console& console, std::string_view bytes) {
   return console.output_is_terminal ? native_glyphs(bytes) : std::string(bytes);
 }
 
-ShownText terminal_name_text(std::string_view bytes) {
+ShownText terminal_name_text(std::string_view bytes) { return shown_text(bytes, true); }
+
+namespace {
+
+// A name's bytes as terminal_name_text shows them; with `format_as_control`
+// false, a format character that would reorder or hide text stays as it is.
+ShownText shown_text(std::string_view bytes, bool format_as_control) {
   ShownText shown;
   std::size_t glyphs_from = 0;  // the first byte not yet shown
   const auto show_glyphs_to = [&](std::size_t end) {
@@ -238,9 +249,13 @@ ShownText terminal_name_text(std::string_view bytes) {
     }
     const auto lead = static_cast<unsigned char>(bytes[at]);
     // A control byte is never shown as it is, whatever the character set
-    // says of it.
+    // says of it; nor is a format character that would reorder or hide the
+    // name's text, which is shown as a control character is.
     const bool control_byte = lead < 0x20 || lead == 0x7F;
-    if (scan.kind == CharacterScan::kComplete && !control_byte) {
+    const Utf8Character character = first_utf8_character(bytes.substr(at, length));
+    const bool format =
+        format_as_control && character.length == length && is_format_character(character.code);
+    if (scan.kind == CharacterScan::kComplete && !control_byte && !format) {
       show_glyphs_to(at);
       shown.bytes += bytes.substr(at, length);
       shown.columns += scan.columns;
@@ -249,12 +264,14 @@ ShownText terminal_name_text(std::string_view bytes) {
     } else {
       // A control character's bytes are all glyphs; after a byte that starts
       // no character, the next may start one.
-      at += scan.kind == CharacterScan::kControl ? length : 1;
+      at += scan.kind == CharacterScan::kControl || format ? length : 1;
     }
   }
   show_glyphs_to(at);
   return shown;
 }
+
+}  // namespace
 
 ShownText console_name_text(const Console& console, std::string_view bytes) {
   if (console.output_is_terminal) return terminal_name_text(bytes);

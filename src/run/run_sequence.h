@@ -29,7 +29,9 @@
 // once (an allocation that fails is error 7, "Out of memory"); the files
 // are still closed in that order, everything written before the failure
 // flushed, and the map written whole with the records before the failing
-// one. The exit status is 0 after a normal or an early end, and the error
+// one, its heading naming the failure (the record being walked, or none
+// for a failure after the walk, at the listing's or the table's close).
+// The exit status is 0 after a normal or an early end, and the error
 // number after a failure (the number of the first, when closing fails
 // again).
 #pragma once

@@ -8,7 +8,27 @@ constexpr char32_t kSurrogateLast = 0xDFFF;
 constexpr char32_t kLastCode = 0x10FFFF;
 constexpr char32_t kFirstFourByte = 0x10000;
 
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+
+// The format characters that reorder text or hide it: marks of direction,
+// embeddings, overrides and isolates, zero-width characters, separators of
+// lines and paragraphs, the byte-order mark, annotation marks and tags.
+constexpr CodeRange kFormatCharacters[] = {
+    {0x061C, 0x061C}, {0x200B, 0x200F}, {0x2028, 0x202E},   {0x2060, 0x2069},
+    {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0xE0000, 0xE007F},
+};
+
 }  // namespace
+
+bool is_format_character(char32_t code) {
+  for (const CodeRange& range : kFormatCharacters) {
+    if (code >= range.first && code <= range.last) return true;
+  }
+  return false;
+}
 
 void append_utf8(std::string& out, char32_t code) {
   if (code < 0x80) {

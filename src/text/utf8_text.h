@@ -26,4 +26,10 @@ struct Utf8Character {
 // appends C2 B0.
 void append_utf8(std::string& out, char32_t code);
 
+// Whether the code point is a format character that reorders or hides text:
+// U+061C, U+200B-U+200F, U+2028-U+202E, U+2060-U+2069, U+FEFF,
+// U+FFF9-U+FFFB and the tags U+E0000-U+E007F. A name holding one is not
+// shown as it is, as "ABC\u202EGNP.EXE.sc1" would read as another name.
+[[nodiscard]] bool is_format_character(char32_t code);
+
 }  // namespace tarnweld

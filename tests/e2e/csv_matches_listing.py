@@ -6,7 +6,7 @@ it, and compared with the listing's record lines field by field: north and
 east rounded to the listing's four decimals (a half away from zero, as the
 listing rounds), the other numbers as the listing's digits without its "%"
 overflow mark, the frequency and its unit, and course and slope for an ILS
-only. It also checks the file's form: UTF-8 without a byte-order mark, the
+only, and the ident: the type and the number as listed. It also checks the file's form: UTF-8 without a byte-order mark, the
 header row, CR LF behind every line.
 
 Usage: csv_matches_listing.py BASE    (in the run's directory)
@@ -18,7 +18,7 @@ import io
 import sys
 
 HEADER = ["number", "type", "north", "east", "range_nm", "frequency", "frequency_unit",
-          "course_deg", "slope_deg"]
+          "course_deg", "slope_deg", "ident"]
 HEADING_LINES = 12  # the listing's heading block
 
 
@@ -58,6 +58,8 @@ def row_faults(number, row, listed):
     want_ils = [whole(listed[6]), whole(listed[7])] if len(listed) == 8 else ["", ""]
     if row[7:9] != want_ils:
         faults.append(f"row {number}: course and slope {row[7:9]}, listed {want_ils}")
+    if row[9] != listed[1] + whole(listed[0]):
+        faults.append(f"row {number}: ident {row[9]!r}, listed {listed[1]} {listed[0]}")
     return faults
 
 

@@ -23,7 +23,7 @@ const fs::path kExample = "examples/KSEA.sc1";
 const fs::path kGolden = "tests/golden";
 
 constexpr std::string_view kHeaderRow =
-    "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg\r\n";
+    "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg,ident\r\n";
 
 class CsvOutputTest : public ToolRunTest {
  protected:
@@ -73,8 +73,8 @@ TEST_F(CsvOutputTest, RowsOfTheRecordsBeforeAFailure) {
   const std::string ils =
       ils_record({.range = 70, .bcd_low = 0x30, .bcd_high = 0x10, .course = 490, .slope = 27300});
   const std::string rows = std::string(kHeaderRow) +
-                           "1,NDB,16384,16384,13.8,350,kHz,,\r\n"
-                           "2,ILS,16384,16384,9.7,110.3,MHz,163.33,3.0\r\n";
+                           "1,NDB,16384,16384,13.8,350,kHz,,,NDB1\r\n"
+                           "2,ILS,16384,16384,9.7,110.3,MHz,163.33,3.0,ILS2\r\n";
   struct Case {
     const char* name;
     std::string section;

@@ -3,27 +3,37 @@
 
 - The file parses as XML: an svg root in the SVG namespace, SVG 1.1, with no
   script, no event attribute and no reference to anything outside it.
-- One symbol (an element of class "navaid <kind>") per row of BASE.csv, in
-  the same order and of the row's kind, at the place the mapping gives:
-  the box of every navaid and the scenery centre (read from BASE.sc1's
-  header), widened to a square, padded by 5 % of its side on each side (at
-  least 1 grid unit), filling a 1000-unit plot whose top left corner is at
-  (70, 90), north up.
-- Rendered to PNG by rsvg-convert (given with --render), each navaid's
-  centre has its kind's colour where no other symbol lies over it, and
-  chosen empty points have the background's colour.
-- With --title and --file-name, the heading's two texts are those texts.
+- Every row of BASE.csv is named on the map: by a symbol (an element of
+  class "navaid <kind>", in the rows' order and of the row's kind) or by the
+  tooltip of a badge (a group of class "badge"), each row once. A symbol
+  stands at the place the mapping gives, or a leader (a line of the group
+  "spread") joins that place to the symbol: the mapping is the box of every
+  navaid and the scenery centre (read from BASE.sc1's header), widened to a
+  square, padded by 5 % of its side on each side (at least 1 grid unit),
+  filling a 1000-unit plot whose top left corner is at (70, 90), north up.
+- No two symbols overlap: each has a blob of its own.
+- Rendered to PNG by rsvg-convert (given with --render), each symbol's
+  centre has its kind's colour, chosen empty points have the background's
+  colour, each label of the navaids given with --labelled is inked, and
+  each ILS's course line is inked on the side of its markers (given with
+  --ils-markers ILS:MARKER,...) and not on the other. With --render-limit
+  the fastest of three renderings must take at most that many seconds.
+- With --title, --file-name and --failure, the heading's texts are those.
 
-Usage: map_checks.py BASE [--render RSVG_CONVERT] [--title T] [--file-name N]
+Usage: map_checks.py BASE [--render RSVG_CONVERT] [--render-limit SECONDS]
+       [--title T] [--file-name N] [--failure F] [--labelled N,...]
+       [--ils-markers ILS:MARKER,...]
 Prints each fault and exits 1 when there is any.
 """
 import argparse
 import csv
+import math
 import os
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 import zlib
 
@@ -32,13 +42,16 @@ PLOT_LEFT, PLOT_TOP, PLOT_SIZE = 70.0, 90.0, 1000.0
 WIDTH, HEIGHT = 1280, 1130
 BACKGROUND = (255, 255, 255)
 KIND_COLOURS = {
-    "ndb": (0x8E, 0x24, 0xAA), "vor": (0x15, 0x65, 0xC0), "ils": (0x2E, 0x7D, 0x32),
-    "om": (0x00, 0x89, 0x7B), "mm": (0xF9, 0xA8, 0x25), "im": (0x6D, 0x4C, 0x41),
-    "com": (0xD3, 0x2F, 0x2F),
+    "ndb": (0xCC, 0x79, 0xA7), "vor": (0x00, 0x72, 0xB2), "ils": (0x00, 0x9E, 0x73),
+    "om": (0x56, 0xB4, 0xE9), "mm": (0xE6, 0x9F, 0x00), "im": (0xF0, 0xE4, 0x42),
+    "com": (0xD5, 0x5E, 0x00),
 }
 TOLERANCE = 12        # per colour channel
-SYMBOL_REACH = 8      # no other symbol's centre this near on either axis: none lies over it
+SYMBOL_WIDTH = 15     # two symbols' centres nearer than this on both axes: they overlap
 EMPTY_DISTANCE = 80   # from any navaid (its label reaches about 70) or the centre
+LABEL_CHAR_WIDTH, LABEL_FONT_SIZE = 5.6, 9
+INK = 160             # a label's ink: a pixel darker than this on every channel
+COURSE_LENGTH = 40
 FORBIDDEN = {"script", "foreignObject", "image", "use", "a", "iframe", "style", "feImage"}
 
 
@@ -165,12 +178,50 @@ def empty_points(centre_point, points, grid_xs, grid_ys):
     return chosen
 
 
+def group_of(root, name):
+    return [g for g in root.iter(SVG + "g") if g.get("class") == name]
+
+
+def text_of(element):
+    return "".join(element.itertext())
+
+
+def label_boxes(root):
+    """Each label's text and its box, estimated as the program estimates it."""
+    boxes = []
+    for group in group_of(root, "labels"):
+        for text in group.iter(SVG + "text"):
+            label = text_of(text)
+            width = len(label) * LABEL_CHAR_WIDTH
+            x, y = float(text.get("x")), float(text.get("y"))
+            anchor = text.get("text-anchor", "start")
+            left = x - width if anchor == "end" else x - width / 2 if anchor == "middle" else x
+            boxes.append((label, (left, y - LABEL_FONT_SIZE, left + width, y + LABEL_FONT_SIZE / 6)))
+    return boxes
+
+
+def render(renderer, svg, limit):
+    """The PNG's pixels, and the fastest of the renderings' times."""
+    times = []
+    with tempfile.TemporaryDirectory() as scratch:
+        png = os.path.join(scratch, "map.png")
+        for _ in range(3 if limit else 1):
+            start = time.monotonic()
+            subprocess.run([renderer, "-f", "png", "-o", png, svg], check=True)
+            times.append(time.monotonic() - start)
+        return read_png(png), min(times)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("base")
     parser.add_argument("--render")
+    parser.add_argument("--render-limit", type=float)
     parser.add_argument("--title")
     parser.add_argument("--file-name")
+    parser.add_argument("--failure")
+    parser.add_argument("--labelled", default="")
+    parser.add_argument("--ils-markers", default="")
     args = parser.parse_args()
     faults = []
 
@@ -180,61 +231,138 @@ def main():
     if root.get("viewBox") != f"0 0 {WIDTH} {HEIGHT}":
         faults.append(f"viewBox {root.get('viewBox')}")
     faults += outside_references(root)
-    for name, want in (("title", args.title), ("file-name", args.file_name)):
+    for name, want in (("title", args.title), ("file-name", args.file_name),
+                       ("failure", args.failure)):
         if want is None:
             continue
         found = [e.text or "" for e in root.iter() if e.get("class") == name]
-        if found != [want]:
+        if found != ([want] if want else []):
             faults.append(f"heading {name} {found!r}, not [{want!r}]")
 
     with open(args.base + ".csv", newline="", encoding="utf-8") as f:
         rows = list(csv.DictReader(f))
     symbols = [e for e in root.iter() if (e.get("class") or "").startswith("navaid ")]
-    if len(symbols) != len(rows):
-        faults.append(f"{len(symbols)} symbols for {len(rows)} navaids")
+    badges = group_of(root, "badge")
+    # The rows each badge's tooltip names, by their numbers.
+    in_badges = {}
+    for badge in badges:
+        lines = (badge.find(SVG + "title").text or "").split("\n")
+        count = int(text_of(badge.find(SVG + "text")))
+        if lines[0] != f"{count} navaids at one place:" or len(lines) != count + 1:
+            faults.append(f"a badge of {count}: its tooltip begins {lines[0]!r}, {len(lines)} lines")
+        for line in lines[1:]:
+            number = line.split(" ", 1)[0]
+            if number in in_badges:
+                faults.append(f"navaid {number} in two badges")
+            in_badges[number] = line
+    shown_rows = [r for r in rows if r["number"] not in in_badges]
+    if len(symbols) != len(shown_rows) or len(in_badges) + len(symbols) != len(rows):
+        faults.append(f"{len(symbols)} symbols and {len(in_badges)} navaids in badges "
+                      f"for {len(rows)} navaids")
+    for row in rows:
+        line = in_badges.get(row["number"])
+        if line is not None and not line.startswith(f"{row['number']} {row['type']}: "):
+            faults.append(f"navaid {row['number']}: named {line!r} in its badge")
+
     centre = scenery_centre(args.base + ".sc1")
     positions = [(float(r["north"]), float(r["east"])) for r in rows]
     to_picture = mapping(centre, positions)
-    points = [to_picture(n, e) for n, e in positions]
-    for number, (symbol, row, want) in enumerate(zip(symbols, rows, points), 1):
+    places = {r["number"]: to_picture(n, e) for r, (n, e) in zip(rows, positions)}
+    leaders = [tuple(float(line.get(k)) for k in ("x1", "y1", "x2", "y2"))
+               for group in group_of(root, "spread") for line in group.iter(SVG + "line")]
+    shown = []
+    for symbol, row in zip(symbols, shown_rows):
         kind = symbol.get("class").split()[1]
+        number = row["number"]
         if kind != row["type"].lower():
             faults.append(f"navaid {number}: a symbol of kind {kind} for a {row['type']}")
         got = symbol_centre(symbol)
-        if abs(got[0] - want[0]) > 0.01 or abs(got[1] - want[1]) > 0.01:
-            faults.append(f"navaid {number}: drawn at {got}, mapped to {want}")
+        want = places[number]
+        at_place = abs(got[0] - want[0]) <= 0.01 and abs(got[1] - want[1]) <= 0.01
+        # The points are written with two decimals, a polygon's centre from them.
+        leader = any(abs(x1 - want[0]) <= 0.01 and abs(y1 - want[1]) <= 0.01 and
+                     abs(x2 - got[0]) <= 0.02 and abs(y2 - got[1]) <= 0.02
+                     for x1, y1, x2, y2 in leaders)
+        if not at_place and not leader:
+            faults.append(f"navaid {number}: drawn at {got}, mapped to {want}, with no leader")
+        shown.append(got)
+    for i, (x, y) in enumerate(shown):
+        for j in range(i):
+            ox, oy = shown[j]
+            if abs(x - ox) < SYMBOL_WIDTH - 0.01 and abs(y - oy) < SYMBOL_WIDTH - 0.01 and \
+                    (x - ox) ** 2 + (y - oy) ** 2 < (SYMBOL_WIDTH - 0.01) ** 2:
+                faults.append(f"navaids {shown_rows[j]['number']} and {shown_rows[i]['number']}: "
+                              f"their symbols at {shown[j]} and {shown[i]} overlap")
 
     checked_navaids = checked_empty = 0
+    seconds = None
     if args.render:
-        with tempfile.TemporaryDirectory() as scratch:
-            png = os.path.join(scratch, "map.png")
-            subprocess.run([args.render, "-f", "png", "-o", png, args.base + ".svg"], check=True)
-            width, height, pixel = read_png(png)
+        (width, height, pixel), seconds = render(args.render, args.base + ".svg",
+                                                 args.render_limit)
+        if args.render_limit and seconds > args.render_limit:
+            faults.append(f"rendered in {seconds:.2f} s, more than {args.render_limit} s")
         if (width, height) != (WIDTH, HEIGHT):
             faults.append(f"rendered {width} x {height}")
-        for number, ((x, y), row) in enumerate(zip(points, rows), 1):
-            covered = any(max(abs(x - ox), abs(y - oy)) < SYMBOL_REACH
-                          for other, (ox, oy) in enumerate(points, 1) if other != number)
-            if covered:
-                continue
+        for (x, y), row in zip(shown, shown_rows):
             colour = pixel(int(x), int(y))
             want = KIND_COLOURS[row["type"].lower()]
             checked_navaids += 1
             if not near(colour, want, TOLERANCE):
-                faults.append(f"navaid {number} ({row['type']}): {colour} at its centre, not {want}")
+                faults.append(f"navaid {row['number']} ({row['type']}): {colour} at its centre, "
+                              f"not {want}")
+        boxes = dict(label_boxes(root))
+        numbers = {r["number"]: r for r in rows}
+        for number in filter(None, args.labelled.split(",")):
+            row = numbers[number]
+            label = next((text for text in boxes if text.split()[0] == row["ident"]), None)
+            if label is None:
+                faults.append(f"navaid {number}: no label")
+                continue
+            left, top, right, bottom = boxes[label]
+            inked = sum(1 for px in range(int(left), int(right) + 1)
+                        for py in range(int(top), int(bottom) + 1)
+                        if all(c < INK for c in pixel(px, py)))
+            if inked < 5:
+                faults.append(f"navaid {number}: its label {label!r} has {inked} inked pixels")
+        courses = [tuple(float(line.get(k)) for k in ("x1", "y1", "x2", "y2"))
+                   for group in group_of(root, "courses") for line in group.iter(SVG + "line")]
+        ils_colour = KIND_COLOURS["ils"]
+
+        def inked(x, y):
+            return any(near(pixel(int(x) + dx, int(y) + dy), ils_colour, 60)
+                       for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        for pair in filter(None, args.ils_markers.split(",")):
+            ils, marker = pair.split(":")
+            (ix, iy), (mx, my) = places[ils], places[marker]
+            line = next((c for c in courses if abs(c[0] - ix) < 0.02 and abs(c[1] - iy) < 0.02),
+                        None)
+            if line is None:
+                faults.append(f"ILS {ils}: no course line from its place")
+                continue
+            ux, uy = (line[2] - ix) / COURSE_LENGTH, (line[3] - iy) / COURSE_LENGTH
+            if ux * (mx - ix) + uy * (my - iy) <= 0:
+                faults.append(f"ILS {ils}: its line points away from marker {marker}")
+            # Past the ILS's symbol, along the line and the other way.
+            toward = sum(inked(ix + ux * d, iy + uy * d) for d in range(12, COURSE_LENGTH - 2))
+            away = sum(inked(ix - ux * d, iy - uy * d) for d in range(12, COURSE_LENGTH - 2))
+            if toward < COURSE_LENGTH - 14 or away > 0:
+                faults.append(f"ILS {ils}: its line's ink at {toward} points toward marker "
+                              f"{marker}, at {away} away from it")
         grid = [e for e in root.iter() if e.tag == SVG + "line" and
                 any(g.get("class") == "grid" and e in list(g) for g in root.iter(SVG + "g"))]
         grid_xs = [float(e.get("x1")) for e in grid if e.get("x1") == e.get("x2")]
         grid_ys = [float(e.get("y1")) for e in grid if e.get("y1") == e.get("y2")]
-        for x, y in empty_points(to_picture(*centre), points, grid_xs, grid_ys):
+        for x, y in empty_points(to_picture(*centre), list(places.values()) + shown,
+                                 grid_xs, grid_ys):
             colour = pixel(x, y)
             checked_empty += 1
             if not near(colour, BACKGROUND, 2):
                 faults.append(f"an empty point ({x}, {y}): {colour}, not the background")
-    for fault in faults:
+    for fault in faults[:40]:
         print(fault)
-    print(f"{len(symbols)} symbols; rendered: {checked_navaids} navaid centres, "
-          f"{checked_empty} empty points")
+    rendered = f" in {seconds:.2f} s" if seconds is not None else ""
+    print(f"{len(symbols)} symbols, {len(badges)} badges; rendered{rendered}: {checked_navaids} "
+          f"navaid centres, {checked_empty} empty points")
     return 1 if faults else 0
 
 

@@ -1,8 +1,11 @@
 // The map, <name>.svg, that --map adds: an SVG file that parses as XML,
-// with one symbol per navaid where the mapping puts it, which rendered
-// shows each navaid's colour at its centre and the background where nothing
-// is; written whole after the walk, also after a failure; texts that stay
-// text; none when the run ends before the listing is opened.
+// with a symbol of its own for each navaid where the mapping puts it (or
+// around a shared place, joined to it by a leader), or a badge that names
+// it, which rendered shows each symbol's colour at its centre, the labels
+// asked for inked, an ILS's line on its markers' side and the background
+// where nothing is; written whole after the walk, also after a failure,
+// which its heading names; texts that stay text; none when the run ends
+// before the listing is opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +61,11 @@ TEST_F(MapOutputTest, ExampleMapIsTheGoldenPicture) {
   const ToolResult both = run({"--csv", "--map", "KSEA"});
   ASSERT_EQ(both.exit_status, 0);
   EXPECT_EQ(file_bytes("KSEA.svg"), source_tree_file(kGolden / "KSEA.svg"));
-  expect_map_checks("KSEA", {"--title", "Seattle-Tacoma Intl KSEA", "--file-name", "KSEA.sc1"});
+  // Every navaid labelled, COM 7 and 8 at one point among them; the ILS's
+  // line toward its three markers.
+  expect_map_checks(
+      "KSEA", {"--title", "Seattle-Tacoma Intl KSEA", "--file-name", "KSEA.sc1", "--failure", "",
+               "--labelled", "1,2,3,4,5,6,7,8,9", "--ils-markers", "3:4,3:5,3:6"});
 }
 
 TEST_F(MapOutputTest, MapOfTheMostNavaidsASectionHoldsStaysReadable) {
@@ -68,7 +75,9 @@ TEST_F(MapOutputTest, MapOfTheMostNavaidsASectionHoldsStaysReadable) {
 
   ASSERT_EQ(result.exit_status, 0);
   const std::string svg = file_bytes("KSEA.svg");
-  EXPECT_EQ(occurrences(svg, "class=\"navaid "), 1400u);
+  // Nearly every navaid a symbol of its own; map_checks.py finds the rest
+  // in badges.
+  EXPECT_GT(occurrences(svg, "class=\"navaid "), 1350u);
   // Labels where there is room, left out where they would overlap.
   const std::size_t labels_at = svg.find("<g class=\"labels\"");
   const std::size_t labels_end = svg.find("</g>", labels_at);
@@ -79,6 +88,52 @@ TEST_F(MapOutputTest, MapOfTheMostNavaidsASectionHoldsStaysReadable) {
   EXPECT_LT(labels, 1400u);
   EXPECT_LT(svg.size(), 1'000'000u);
   expect_map_checks("KSEA");
+}
+
+// The most crowded sections stay readable, and render in well under a
+// second: the most NDB and VOR records a section holds spread over the
+// grid, and the most communication records at one point, one badge.
+TEST_F(MapOutputTest, TheMostCrowdedSectionsRenderQuickly) {
+  std::string spread;
+  std::uint32_t state = 12345;
+  const auto next_word = [&] {
+    state = state * 1103515245U + 12345U;
+    return static_cast<std::uint16_t>(state >> 16);
+  };
+  for (int i = 0; i < 1449; ++i) {
+    spread += radio_beacon_record({.kind = static_cast<std::uint8_t>(i % 2 == 0 ? 29 : 0),
+                                   .range = 100,
+                                   .bcd_low = 0x50,
+                                   .bcd_high = 0x13,
+                                   .east_word = next_word(),
+                                   .north_word = next_word()});
+  }
+  std::string at_one_point;
+  for (int i = 0; i < 3222; ++i) {
+    at_one_point += com_record({.size = 9, .north_word = 100, .east_word = 200});
+  }
+  struct Case {
+    const char* name;
+    std::string section;
+    std::size_t navaids;
+    std::size_t badges;
+  };
+  const Case cases[] = {
+      {"1449 NDB and VOR spread", spread, 1449, 0},
+      {"3222 COM at one point", at_one_point, 3222, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", scenery_bytes({.title = "CROWDED", .section = c.section}));
+
+    const ToolResult result = run({"--map", "--csv", "KSEA"});
+
+    ASSERT_EQ(result.exit_status, 0) << result.output;
+    EXPECT_EQ(crlf_lines(file_bytes("KSEA.csv")).size(), c.navaids + 1);
+    EXPECT_EQ(occurrences(file_bytes("KSEA.svg"), "<g class=\"badge\">"), c.badges);
+    expect_map_checks("KSEA", {"--render-limit", "1.0"});
+  }
 }
 
 TEST_F(MapOutputTest, OneNavaidOrSeveralAtOnePlaceStillGiveABox) {
@@ -92,7 +147,7 @@ TEST_F(MapOutputTest, OneNavaidOrSeveralAtOnePlaceStillGiveABox) {
       // The centre's field 0 is the grid value 16384, the NDB's place.
       {"one navaid at the centre", ndb, header_grid_field(16384)},
       {"one navaid off the centre", ndb, header_grid_field(16390, 0x8000)},
-      {"three at one place", ndb + ndb + ndb, header_grid_field(16384)},
+      {"three at one place, the centre's", ndb + ndb + ndb, header_grid_field(16384)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +159,9 @@ TEST_F(MapOutputTest, OneNavaidOrSeveralAtOnePlaceStillGiveABox) {
     const ToolResult result = run({"--csv", "--map", "KSEA"});
 
     ASSERT_EQ(result.exit_status, 0);
-    expect_map_checks("KSEA");
+    // Each has a blob of its own and its label, the centre mark beneath.
+    const std::size_t count = c.section.size() / ndb.size();
+    expect_map_checks("KSEA", {"--labelled", count == 1 ? "1" : "1,2,3"});
   }
 }
 
@@ -126,7 +183,24 @@ TEST_F(MapOutputTest, MapOfTheRecordsBeforeAFailure) {
   const std::string svg = file_bytes("KSEA.svg");
   EXPECT_EQ(occurrences(svg, "class=\"navaid "), 2u);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
-  expect_map_checks("KSEA");
+  expect_map_checks("KSEA",
+                    {"--failure", "Run stopped by failure 5 at record 3: Illegal function call"});
+}
+
+TEST_F(MapOutputTest, AFailureAfterTheWalkIsNamedToo) {
+  // The listing on a device that refuses its lines, handed over at its
+  // close: the map, written after it, says so.
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const std::string ndb = radio_beacon_record({.range = 100, .bcd_low = 0x50, .bcd_high = 0x03});
+  keep_file("KSEA.sc1", scenery_bytes({.section = ndb + ndb}));
+  fs::create_symlink("/dev/full", path("KSEA.nav"));
+
+  const ToolResult result = run({"--map", "--csv", "KSEA"});
+
+  EXPECT_EQ(result.exit_status, 57);
+  EXPECT_EQ(occurrences(file_bytes("KSEA.svg"), "class=\"navaid "), 2u);
+  expect_map_checks(
+      "KSEA", {"--failure", "Run stopped by failure 57 after the last record: Device I/O error"});
 }
 
 TEST_F(MapOutputTest, TitleAndFileNameStayText) {

@@ -19,9 +19,11 @@ constexpr double kCircleRadius = 5.5;
 constexpr double kHexagonRadius = 6.5;
 constexpr double kTriangleRadius = 7.5;
 constexpr double kDiamondReach = 5.5;
+constexpr double kLongDiamondReach = 7.5;    // a wide or tall diamond's long half axis
+constexpr double kShortDiamondReach = 3.75;  // and its short one
 constexpr double kSquareReach = 4.5;
 static_assert(std::max({kCircleRadius, kHexagonRadius, kTriangleRadius, kDiamondReach,
-                        kSquareReach}) == kSymbolReach,
+                        kLongDiamondReach, kShortDiamondReach, kSquareReach}) == kSymbolReach,
               "the largest symbol reaches kSymbolReach, and none beyond it");
 
 }  // namespace
@@ -115,6 +117,18 @@ std::string_view open_symbol(std::string& out, SymbolShape shape, std::string_vi
     case SymbolShape::kDiamond: {
       const double r = kDiamondReach;
       close = polygon({{0, -r}, {r, 0}, {0, r}, {-r, 0}});
+      break;
+    }
+    case SymbolShape::kWideDiamond: {
+      const double w = kLongDiamondReach;
+      const double h = kShortDiamondReach;
+      close = polygon({{0, -h}, {w, 0}, {0, h}, {-w, 0}});
+      break;
+    }
+    case SymbolShape::kTallDiamond: {
+      const double w = kShortDiamondReach;
+      const double h = kLongDiamondReach;
+      close = polygon({{0, -h}, {w, 0}, {0, h}, {-w, 0}});
       break;
     }
     case SymbolShape::kSquare:

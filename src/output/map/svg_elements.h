@@ -34,7 +34,17 @@ void append_text(std::string& out, MapPoint at, std::string_view attributes,
 
 // The navaids' symbol shapes, each drawn about its centre within
 // kSymbolReach (map_labels.h) of it.
-enum class SymbolShape { kCircle, kHexagon, kTriangle, kDiamond, kSquare };
+// The three diamonds differ in their proportions: a square one, one twice
+// as wide as high, one twice as high as wide.
+enum class SymbolShape {
+  kCircle,
+  kHexagon,
+  kTriangle,
+  kDiamond,
+  kWideDiamond,
+  kTallDiamond,
+  kSquare
+};
 
 // Opens the element of a symbol of `shape` centred on `at`, of the classes
 // given and filled with `fill`, and gives its closing tag, left to the

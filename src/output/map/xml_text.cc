@@ -103,26 +103,36 @@ std::string cp437_xml_text(std::string_view bytes) {
   return out;
 }
 
-std::string file_name_xml_text(std::string_view bytes) {
-  std::string out;
+std::u32string file_name_characters(std::string_view bytes) {
+  std::u32string out;
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (is_control_byte(byte)) {
-      append_utf8(out, cp437_code_point(byte));
+      out += cp437_code_point(byte);
       ++i;
       continue;
     }
     char32_t code = 0;
     const std::size_t length = utf8_sequence(bytes.substr(i), code);
     if (length == 0) {
-      append_utf8(out, kReplacement);
+      out += kReplacement;
       ++i;
       continue;
     }
-    append_escaped_code(out, is_xml_text(code) ? code : kReplacement);
+    out += is_xml_text(code) && !is_format_character(code) ? code : kReplacement;
     i += length;
   }
+  return out;
+}
+
+void append_xml_characters(std::string& out, std::u32string_view characters) {
+  for (const char32_t code : characters) append_escaped_code(out, code);
+}
+
+std::string file_name_xml_text(std::string_view bytes) {
+  std::string out;
+  append_xml_characters(out, file_name_characters(bytes));
   return out;
 }
 

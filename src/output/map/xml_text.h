@@ -6,6 +6,7 @@
 //
 //   title bytes (code page 437)   "Caf\x82 <1>"     -> "Café &lt;1&gt;"
 //   name bytes (UTF-8, maybe not) "K\xE9A\x01.sc1"  -> "K\uFFFDA☺.sc1"
+//   a format character            "ABC\u202EGNP.sc1" -> "ABC\uFFFDGNP.sc1"
 #pragma once
 
 #include <string>
@@ -22,11 +23,20 @@ void append_xml_escaped(std::string& out, std::string_view text);
 // 0x00 a blank), escaped.
 [[nodiscard]] std::string cp437_xml_text(std::string_view bytes);
 
-// The text of a file name's bytes, read as UTF-8: a byte that begins no
-// valid UTF-8 sequence is U+FFFD, one at a time; a control byte (0x00 to
+// The characters of a file name's bytes, read as UTF-8: a byte that begins
+// no valid UTF-8 sequence is U+FFFD, one at a time; a control byte (0x00 to
 // 0x1F, 0x7F) is its code page 437 glyph, as a terminal shows a title; a
 // character XML does not take or marks as a control (U+0080 to U+009F,
-// U+FFFE, U+FFFF) is U+FFFD; the rest is escaped.
+// U+FFFE, U+FFFF) and a format character (utf16_text.h) are U+FFFD, as a
+// name holding U+202E would be drawn as another name.
+[[nodiscard]] std::u32string file_name_characters(std::string_view bytes);
+
+// Appends the characters as UTF-8, escaped. Precondition: all of them are
+// characters XML takes, as file_name_characters gives them.
+void append_xml_characters(std::string& out, std::u32string_view characters);
+
+// The file name's characters as escaped UTF-8: "K\xE9<.sc1" gives
+// "K\uFFFD&lt;.sc1".
 [[nodiscard]] std::string file_name_xml_text(std::string_view bytes);
 
 }  // namespace tarnweld

@@ -62,6 +62,16 @@ TEST_F(CharacterSetTest, NamesInUtf8) {
       {"an overlong form", "\xC0\xAF", "└»", 2},
       {"double-width characters", "\xE6\x97\xA5\xE6\x9C\xAC", "日本", 4},
       {"printable and glyphs mixed", "\xC3\xA9\x07\xC3\xA9", "é•é", 3},
+      // A format character that reorders or hides text is shown as a
+      // control character is; its neighbours outside the ranges as they are.
+      {"a right-to-left override: the glyphs of its bytes", "ABC\xE2\x80\xAEGNP", "ABCΓÇ«GNP", 9},
+      {"a zero-width space",
+       "a\xE2\x80\x8B"
+       "b",
+       "aΓÇïb", 5},
+      {"the byte-order mark", "\xEF\xBB\xBF", "∩╗┐", 3},
+      {"a tag character", "\xF3\xA0\x80\x81", "≤áÇü", 4},
+      {"the character after the overrides", "a\xE2\x80\xAF", "a\u202F", 2},
       {"nothing", "", "", 0},
   };
   expect_shown(cases);

@@ -81,6 +81,8 @@ TEST(SvgElements, EachSymbolIsFilledAndStaysWithinTheSymbolReach) {
       {SymbolShape::kHexagon, "<polygon class=\"navaid x\"", "</polygon>\n"},
       {SymbolShape::kTriangle, "<polygon class=\"navaid x\"", "</polygon>\n"},
       {SymbolShape::kDiamond, "<polygon class=\"navaid x\"", "</polygon>\n"},
+      {SymbolShape::kWideDiamond, "<polygon class=\"navaid x\"", "</polygon>\n"},
+      {SymbolShape::kTallDiamond, "<polygon class=\"navaid x\"", "</polygon>\n"},
       {SymbolShape::kSquare, "<rect class=\"navaid x\"", "</rect>\n"},
   };
   const MapPoint at{500, 400};

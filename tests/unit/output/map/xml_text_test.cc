@@ -60,6 +60,16 @@ TEST(XmlText, FileNameIsItsUtf8WithEveryOtherByteReplaced) {
       {"the first character after those", "\xC2\xA0", "\u00A0"},
       {"a character XML does not take", "\xEF\xBF\xBE\xEF\xBF\xBF", "\uFFFD\uFFFD"},
       {"the last character before those", "\xEF\xBF\xBD", "\uFFFD"},
+      // The format characters that reorder or hide text, each range at its
+      // ends, and the characters just outside them kept.
+      {"a right-to-left override", "ABC\u202EGNP.EXE.sc1", "ABC\uFFFDGNP.EXE.sc1"},
+      {"the Arabic letter mark", "\u061B\u061C\u061D", "\u061B\uFFFD\u061D"},
+      {"zero-width characters and marks", "\u200A\u200B\u200F\u2010", "\u200A\uFFFD\uFFFD\u2010"},
+      {"separators, embeddings, overrides", "\u2027\u2028\u202E\u202F", "\u2027\uFFFD\uFFFD\u202F"},
+      {"joiners and isolates", "\u205F\u2060\u2069\u206A", "\u205F\uFFFD\uFFFD\u206A"},
+      {"the byte-order mark", "\uFEFE\uFEFF\uFF00", "\uFEFE\uFFFD\uFF00"},
+      {"annotation marks", "\uFFF8\uFFF9\uFFFB\uFFFC", "\uFFF8\uFFFD\uFFFD\uFFFC"},
+      {"tags", "\U000DFFFD\U000E0000\U000E007F\U000E0080", "\U000DFFFD\uFFFD\uFFFD\U000E0080"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(file_name_xml_text(c.bytes), c.text) << c.name;
