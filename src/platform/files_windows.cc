@@ -43,6 +43,10 @@ constexpr std::array kErrorTable{
     ErrorRow{FileOp::kOpen, ERROR_SHARING_VIOLATION, kPermissionDenied},
     ErrorRow{FileOp::kOpen, ERROR_LOCK_VIOLATION, kPermissionDenied},
     ErrorRow{FileOp::kOpen, ERROR_CANNOT_MAKE, kTooManyFiles},  // no room for the entry
+    // A full disk at an opening leaves no room for a new file (an existing
+    // one opens without any): 67, as a file system with no free entry.
+    ErrorRow{FileOp::kOpen, ERROR_DISK_FULL, kTooManyFiles},
+    ErrorRow{FileOp::kOpen, ERROR_HANDLE_DISK_FULL, kTooManyFiles},
     ErrorRow{FileOp::kOpen, ERROR_INVALID_NAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_BAD_PATHNAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_FILENAME_EXCED_RANGE, kBadFileName},
@@ -108,6 +112,22 @@ void raise_if_bad_windows_name(const std::string& name, const Site& where) {
   if (drive) {
     const wchar_t root[] = {static_cast<wchar_t>(name[0]), L':', L'\\', L'\0'};
     if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) raise_error(kPathNotFound, where);
+  }
+}
+
+// The longest part of a name, in bytes of its UTF-8, that the run takes: what
+// Linux file systems take. Windows counts a part in UTF-16 units and refuses
+// a longer one with codes that also mean other refusals; the limit is
+// checked here so that both systems refuse the same names, with 64.
+constexpr std::size_t kLongestNamePart = 255;
+
+// Raises 64, "Bad file name", for a name with a part (between separators)
+// longer than kLongestNamePart bytes.
+void raise_if_name_part_too_long(std::string_view name, const Site& where) {
+  while (!name.empty()) {
+    const std::size_t end = std::min(name.find_first_of("\\/"), name.size());
+    if (end > kLongestNamePart) raise_error(kBadFileName, where);
+    name.remove_prefix(std::min(end + 1, name.size()));
   }
 }
 
@@ -224,6 +244,7 @@ NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& 
                          const Site& where) {
   raise_if_bad_name(name, where);
   raise_if_bad_windows_name(name, where);
+  raise_if_name_part_too_long(name, where);
   const bool scenery = rule == OpenRule::kReadCreating;
   // The scenery file is only read; others may read it meanwhile, and may
   // read an output while it is written. Sharing reads alone, an output's

@@ -403,6 +403,53 @@ TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
   }
 }
 
+// A part of a name is taken up to 255 bytes of its UTF-8, as Linux file
+// systems take it, and refused beyond with 64 before any file is made,
+// whether the part is the file's own or a folder's, and however many UTF-16
+// units (which Windows counts) its characters are.
+TEST_F(WindowsFilesTest, NamePartsAreTakenUpTo255Bytes) {
+  const std::string e_acute = "\xc3\xa9";
+  std::string wide_part;  // 127 e acutes: 254 bytes, 127 UTF-16 units
+  for (int i = 0; i < 127; ++i) wide_part += e_acute;
+  struct Case {
+    const char* name;
+    std::string folder;  // made before the run; empty: none
+    std::string base_name;
+    int exit_status;
+    std::string scenery;  // the file the run makes; empty: none
+  };
+  const Case cases[] = {
+      {"a file's part of 255 bytes", "", std::string(251, 'A'), 0, std::string(251, 'A') + ".sc1"},
+      {"a file's part of 256 bytes", "", std::string(252, 'A'), 64, ""},
+      // 127 characters of two bytes and ".sc1": 258 bytes in 131 UTF-16 units.
+      {"a file's part of two-byte characters over 255 bytes", "", wide_part, 64, ""},
+      {"a folder's part of 255 bytes", std::string(255, 'D'), std::string(255, 'D') + "\\KSEA", 0,
+       std::string(255, 'D') + "/KSEA.sc1"},
+      {"a folder's part of 256 bytes", std::string(256, 'D'), std::string(256, 'D') + "\\KSEA", 64,
+       ""},
+      {"a folder's part of 254 bytes in 127 characters", wide_part, wide_part + "/KSEA", 0,
+       wide_part + "/KSEA.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    std::error_code ignored;
+    // A folder of 256 bytes cannot be made here: the run's refusal is then
+    // its own check, as it must be (Wine would report a missing path).
+    if (!c.folder.empty()) fs::create_directory(path(c.folder), ignored);
+
+    const ToolResult result = run({c.base_name});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.exit_status == 64) {
+      EXPECT_TRUE(IsFailureReport(result.output, "Bad file name"));
+      EXPECT_EQ(result.output.find("List of navaids"), std::string::npos) << "before the screen";
+    } else {
+      EXPECT_TRUE(fs::exists(path(c.scenery))) << "the scenery was made";
+    }
+  }
+}
+
 class WindowsFullDiskTest : public WindowsFilesTest {
  protected:
   void SetUp() override {
@@ -440,6 +487,67 @@ TEST_F(WindowsFullDiskTest, AFullDiskGivesDiskFull) {
   const std::string planner = file_bytes("KSEA.FPD");
   EXPECT_GT(planner.size(), 0u);
   EXPECT_LT(planner.size(), 1450u * 300u);
+}
+
+// A disk with no room for a new output: no free entry in its folder, or no
+// free byte for what the system keeps of a new file. The output that cannot
+// be made gives 67, as the Linux build gives where no new file can be made;
+// one entry more and the run completes.
+TEST_F(WindowsFilesTest, NoRoomForANewOutputGivesTooManyFiles) {
+  const std::string scenery = two_beacon_scenery();
+  struct Case {
+    const char* name;
+    std::string options;  // the tmpfs's; its folder takes one of its entries
+    bool filled;          // no byte left before the run
+    int exit_status;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"no entry for the planner file", "size=64k,nr_inodes=2", false, 67, {"KSEA.sc1"}},
+      {"no entry for the listing file",
+       "size=64k,nr_inodes=3",
+       false,
+       67,
+       {"KSEA.FPD", "KSEA.sc1"}},
+      {"one entry for each file",
+       "size=64k,nr_inodes=4",
+       false,
+       0,
+       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}},
+      // Wine leaves the file it could not finish making, empty.
+      {"no byte for a new file", "size=64k", true, 67, {"KSEA.FPD", "KSEA.sc1", "fill"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    if (::mount("tmpfs", dir().c_str(), "tmpfs", 0, c.options.c_str()) != 0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                   << "): that needs root";
+    }
+    put_file("KSEA.sc1", scenery);
+    if (c.filled) {
+      const int fd = ::open(path("fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      const std::string block(4096, 'x');
+      while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+      }
+      if (fd >= 0) ::close(fd);
+    }
+
+    const ToolResult result = run({"KSEA"});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.exit_status != 0) {
+      // The report follows the screen lines.
+      const std::size_t report = result.output.rfind("\r\n", result.output.size() - 3);
+      ASSERT_NE(report, std::string::npos) << result.output;
+      EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Too many files")) << result.output;
+    }
+    EXPECT_EQ(file_names(), c.files);
+    if (c.exit_status != 0) {
+      EXPECT_EQ(file_bytes("KSEA.FPD"), "") << "no planner record";
+    }
+    ::umount2(dir().c_str(), MNT_DETACH);
+  }
 }
 
 }  // namespace
