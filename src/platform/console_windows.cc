@@ -1,7 +1,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
 #include "platform/console.h"
@@ -16,15 +15,19 @@
 // character, the form of names inside the run, and the file service writes
 // the run's text to the console's screen as characters too.
 //
-// In raw mode the console's processed input is off, so a Windows console
-// hands Ctrl+C to the reader as the key 0x03. A console that is a POSIX
-// terminal under Wine does not: the terminal itself turns Ctrl+C into a
-// signal, which reaches the process as a console control event whatever the
-// console's mode, and the default handler ends the process with status 0.
-// While raw mode lasts, a handler takes that event and puts the key 0x03 into
-// the console's input, so the line editor sees a break however it came.
-// Ctrl+Break, a control event on every console, is a break there the same
-// way. Outside raw mode the events keep the system's default.
+// A break (Ctrl+C, Ctrl+Break) ends the run with status 130 at any moment,
+// as SIGINT ends it on Linux: the outputs stay as they stand. The system's
+// default for the console's control events would end the process with
+// another status (0 under Wine), so a handler of our own takes them for the
+// whole run. While raw mode lasts, a break is the line editor's: in raw mode
+// the console's processed input is off, so a Windows console hands Ctrl+C to
+// the reader as the key 0x03; a console that is a POSIX terminal under Wine
+// does not (the terminal itself turns Ctrl+C into a signal, which reaches the
+// process as a control event whatever the console's mode), and there the
+// handler puts the key 0x03 into the console's input, so the line editor sees
+// a break however it came. A break the handler put there that the editor has
+// not read when raw mode ends arrived while the run went on: it ends the run
+// then.
 
 namespace tarnweld {
 namespace {
@@ -46,6 +49,71 @@ struct SavedConsole {
   bool sequences = false;  // the output takes the line editor's cursor movements
 };
 SavedConsole saved_console;
+
+// The exit status of a run ended by a break, as a shell gives for SIGINT.
+constexpr UINT kBreakExitStatus = 130;
+
+// What the control handler, which runs on a thread of its own, shares with
+// the run: the console input while raw mode lasts (null outside it), and
+// the breaks it put there as keys that the line editor has not read yet.
+// The lock keeps a break from landing between raw mode's end and the
+// handler's look at it.
+struct BreakState {
+  SRWLOCK lock = SRWLOCK_INIT;
+  HANDLE raw_input = nullptr;
+  int breaks_as_keys = 0;
+};
+BreakState break_state;
+
+class BreakLock {
+ public:
+  BreakLock() { ::AcquireSRWLockExclusive(&break_state.lock); }
+  BreakLock(const BreakLock&) = delete;
+  BreakLock& operator=(const BreakLock&) = delete;
+  ~BreakLock() { ::ReleaseSRWLockExclusive(&break_state.lock); }
+};
+
+// Ends the process as a break does, the outputs as they stand: nothing more
+// is written or closed, as the default action of SIGINT leaves them.
+[[noreturn]] void end_by_break() {
+  ::TerminateProcess(::GetCurrentProcess(), kBreakExitStatus);
+  ::ExitProcess(kBreakExitStatus);
+}
+
+// The key 0x03 put into the console's input, as the line editor reads a
+// break.
+bool put_break_key(HANDLE input) {
+  INPUT_RECORD key{};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent.bKeyDown = TRUE;
+  key.Event.KeyEvent.wRepeatCount = 1;
+  key.Event.KeyEvent.wVirtualKeyCode = 'C';
+  key.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+  key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  DWORD written = 0;
+  return ::WriteConsoleInputW(input, &key, 1, &written) != 0 && written == 1;
+}
+
+BOOL WINAPI on_control_event(DWORD event) {
+  // Closing the console, logging off and shutting down keep the system's
+  // default.
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  {
+    const BreakLock locked;
+    if (break_state.raw_input != nullptr && put_break_key(break_state.raw_input)) {
+      ++break_state.breaks_as_keys;
+      return TRUE;
+    }
+  }
+  end_by_break();
+}
+
+// The line editor read the key 0x03: a break the handler put there, if any,
+// is taken.
+void note_break_key_read() {
+  const BreakLock locked;
+  if (break_state.breaks_as_keys > 0) --break_state.breaks_as_keys;
+}
 
 // The UTF-8 bytes of the last character read from the console that the
 // line editor has not yet taken, and the high surrogate of a pair whose low
@@ -77,6 +145,7 @@ bool read_typed_byte(HANDLE input, char& c) {
     }
     keyboard.pending = utf8_from_utf16(units);
     keyboard.taken = 0;
+    if (u == 0x03) note_break_key_read();
   }
   c = keyboard.pending[keyboard.taken++];
   return true;
@@ -102,25 +171,6 @@ void fill_missing_standard_handle(DWORD which) {
   if (null_device != INVALID_HANDLE_VALUE) ::SetStdHandle(which, null_device);
 }
 
-// The console input while raw mode lasts, for the control handler, which
-// runs on a thread of its own; null outside raw mode.
-std::atomic<HANDLE> raw_input{nullptr};
-
-BOOL WINAPI break_as_key(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  const HANDLE input = raw_input.load();
-  if (input == nullptr) return FALSE;  // not at a prompt: the system's default
-  INPUT_RECORD key{};
-  key.EventType = KEY_EVENT;
-  key.Event.KeyEvent.bKeyDown = TRUE;
-  key.Event.KeyEvent.wRepeatCount = 1;
-  key.Event.KeyEvent.wVirtualKeyCode = 'C';
-  key.Event.KeyEvent.uChar.UnicodeChar = 0x03;
-  key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
-  DWORD written = 0;
-  return ::WriteConsoleInputW(input, &key, 1, &written);
-}
-
 }  // namespace
 
 Console open_console() {
@@ -135,7 +185,7 @@ Console open_console() {
   console.input_is_terminal = is_console(input);
   console.output_is_terminal = is_console(output);
   console.out = standard_output();
-  if (console.input_is_terminal) ::SetConsoleCtrlHandler(break_as_key, TRUE);
+  ::SetConsoleCtrlHandler(on_control_event, TRUE);
   return console;
 }
 
@@ -152,7 +202,9 @@ bool native_read_byte(const Console& console, char& c) {
 bool native_byte_waiting(const Console&, int) { return false; }
 
 void native_discard_input(const Console& console) {
+  const BreakLock locked;  // a break put in the input is dropped with it
   ::FlushConsoleInputBuffer(as_handle(console.input));
+  break_state.breaks_as_keys = 0;
   keyboard = KeyboardBytes{};
 }
 
@@ -163,7 +215,11 @@ void native_raw_mode_begin(const Console& console) {
       saved_console.input_mode &
       ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   saved_console.raw = ::SetConsoleMode(input, raw) != 0;
-  if (saved_console.raw) raw_input.store(input);
+  if (saved_console.raw) {
+    const BreakLock locked;
+    break_state.raw_input = input;
+    break_state.breaks_as_keys = 0;
+  }
   // The line editor moves the cursor across a line's start by control
   // sequences, which the console takes with virtual terminal processing.
   const HANDLE output = as_handle(console.output);
@@ -175,14 +231,25 @@ void native_raw_mode_begin(const Console& console) {
 }
 
 void native_raw_mode_end(const Console& console) {
+  bool broken = false;  // a break came that the line editor did not read
   if (saved_console.raw) {
-    raw_input.store(nullptr);
+    {
+      const BreakLock locked;
+      break_state.raw_input = nullptr;
+      broken = break_state.breaks_as_keys > 0;
+      break_state.breaks_as_keys = 0;
+    }
     ::SetConsoleMode(as_handle(console.input), saved_console.input_mode);
     saved_console.raw = false;
   }
   if (saved_console.sequences) {
     ::SetConsoleMode(as_handle(console.output), saved_console.output_mode);
     saved_console.sequences = false;
+  }
+  if (broken) {
+    // Its key is not left for the next program to read.
+    ::FlushConsoleInputBuffer(as_handle(console.input));
+    end_by_break();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -273,6 +274,49 @@ TEST_F(WindowsConsoleTest, CtrlCAtThePromptIsABreak) {
     EXPECT_EQ(lines[0], kPrompt + c.typed + "*Break*");
     EXPECT_EQ(lines[1], kClosingText);
     EXPECT_EQ(file_names(), std::vector<std::string>{}) << "no file is open at the prompt";
+  }
+}
+
+// A break outside the prompt ends the run with 130 wherever it finds it, as
+// SIGINT ends the Linux build, never with the status of a normal end. The
+// run is stopped the moment the terminal shows `shown`, the break (SIGINT,
+// which Wine turns into the console's Ctrl+C event, as it does for the
+// terminal's Ctrl+C) is sent, and the run continued: the break then meets it
+// at that point of the run. The closing prompt's moment is its pause, before
+// raw mode makes Ctrl+C a key.
+TEST_F(WindowsConsoleTest, ABreakAtAnyMomentEndsTheRunWith130) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"while the screen lines are written", {"KSEA"}, "List of navaids"},
+      {"before the closing prompt reads", {"nodir/x"}, kClosingText},
+  };
+  // Records enough that the run is still at them when it is stopped.
+  std::string section;
+  for (int i = 0; i < 1400; ++i) {
+    section += radio_beacon_record({.range = static_cast<std::uint16_t>(i)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", scenery_bytes({.title = "BREAK", .section = section}));
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments);
+    ASSERT_TRUE(run->wait_for_output(c.shown, 0, kStartTimeout)) << run->output();
+    run->signal(SIGSTOP);
+    ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+    run->signal(SIGINT);
+    run->signal(SIGCONT);
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 130) << run->output();
+    EXPECT_EQ(run->end_signal(), 0) << "the run ended itself";
+    if (c.shown != kClosingText) {
+      EXPECT_EQ(run->output().find(kClosingText), std::string::npos) << "no closing prompt";
+    }
   }
 }
 
