@@ -27,7 +27,9 @@
 // handler puts the key 0x03 into the console's input, so the line editor sees
 // a break however it came. A break the handler put there that the editor has
 // not read when raw mode ends arrived while the run went on: it ends the run
-// then.
+// then. With the output redirected, the console's own line input takes the
+// reply (its editing and echo on the console's screen), as a POSIX terminal's
+// line discipline does for the Linux build; a break ends that line.
 
 namespace tarnweld {
 namespace {
@@ -62,6 +64,10 @@ struct BreakState {
   SRWLOCK lock = SRWLOCK_INIT;
   HANDLE raw_input = nullptr;
   int breaks_as_keys = 0;
+  // While the console's own line input takes the reply, its input (null
+  // outside), and whether a break came, for the reader to end the line with.
+  HANDLE line_input = nullptr;
+  bool broken = false;
 };
 BreakState break_state;
 
@@ -80,19 +86,21 @@ class BreakLock {
   ::ExitProcess(kBreakExitStatus);
 }
 
-// The key 0x03 put into the console's input, as the line editor reads a
-// break.
-bool put_break_key(HANDLE input) {
+// A key put into the console's input, as if typed.
+bool put_key(HANDLE input, WORD virtual_key, wchar_t character, DWORD control_keys) {
   INPUT_RECORD key{};
   key.EventType = KEY_EVENT;
   key.Event.KeyEvent.bKeyDown = TRUE;
   key.Event.KeyEvent.wRepeatCount = 1;
-  key.Event.KeyEvent.wVirtualKeyCode = 'C';
-  key.Event.KeyEvent.uChar.UnicodeChar = 0x03;
-  key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  key.Event.KeyEvent.wVirtualKeyCode = virtual_key;
+  key.Event.KeyEvent.uChar.UnicodeChar = character;
+  key.Event.KeyEvent.dwControlKeyState = control_keys;
   DWORD written = 0;
   return ::WriteConsoleInputW(input, &key, 1, &written) != 0 && written == 1;
 }
+
+// The key 0x03, as the line editor reads a break.
+bool put_break_key(HANDLE input) { return put_key(input, 'C', 0x03, LEFT_CTRL_PRESSED); }
 
 BOOL WINAPI on_control_event(DWORD event) {
   // Closing the console, logging off and shutting down keep the system's
@@ -104,8 +112,21 @@ BOOL WINAPI on_control_event(DWORD event) {
       ++break_state.breaks_as_keys;
       return TRUE;
     }
+    if (break_state.line_input != nullptr) {
+      // The console's line input may go on waiting for the line's end
+      // (Wine's does): an Enter ends the read, which then gives the break.
+      break_state.broken = true;
+      (void)put_key(break_state.line_input, VK_RETURN, L'\r', 0);
+      return TRUE;
+    }
   }
   end_by_break();
+}
+
+// Whether a break came while the console's line input takes the reply.
+bool break_came() {
+  const BreakLock locked;
+  return break_state.broken;
 }
 
 // The line editor read the key 0x03: a break the handler put there, if any,
@@ -259,9 +280,13 @@ void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 bool native_in_background(const Console&) { return false; }
 
 // The console gives keys as they come; no stop and continue, and Ctrl+C is
-// a key while raw mode lasts.
+// a key while raw mode lasts. While the console's line input takes the
+// reply, a break ends its read (which gives no key then).
 KeyRead native_read_key(const Console& console, char& c) {
-  return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd;
+  if (break_came()) return KeyRead::kBreak;
+  const bool read = native_read_byte(console, c);
+  if (break_came()) return KeyRead::kBreak;
+  return read ? KeyRead::kKey : KeyRead::kEnd;
 }
 
 // Typed text is taken as UTF-8, one column a character: the console's
@@ -304,10 +329,43 @@ std::size_t native_terminal_columns(const Console& console) {
 // The console's screen takes the glyphs as characters (native_write).
 std::string native_glyphs(std::string_view bytes) { return cp437_glyphs(bytes); }
 
-// The line editor takes the reply whatever the output.
-bool native_terminal_edits_lines() { return false; }
+// With the output redirected, the console's own line input (its line
+// editing and echo, on the console's screen) takes the reply.
+bool native_terminal_edits_lines() { return true; }
 
-void native_break_watch_begin(const Console&) {}
-void native_break_watch_end(const Console&) {}
+// The console's input mode while its line input takes the reply: line
+// editing, echo and Ctrl+C as a break, whatever the console was left in.
+struct SavedLineMode {
+  DWORD input_mode = 0;
+  bool changed = false;
+};
+SavedLineMode saved_line_mode;
+
+void native_break_watch_begin(const Console& console) {
+  const HANDLE input = as_handle(console.input);
+  constexpr DWORD kLineInput = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  if (::GetConsoleMode(input, &saved_line_mode.input_mode)) {
+    saved_line_mode.changed = (saved_line_mode.input_mode & kLineInput) != kLineInput &&
+                              ::SetConsoleMode(input, saved_line_mode.input_mode | kLineInput);
+  }
+  const BreakLock locked;
+  break_state.line_input = input;
+  break_state.broken = false;
+}
+
+void native_break_watch_end(const Console& console) {
+  const HANDLE input = as_handle(console.input);
+  {
+    const BreakLock locked;
+    // What the broken line left in the input is not the next program's.
+    if (break_state.broken) ::FlushConsoleInputBuffer(input);
+    break_state.line_input = nullptr;
+    break_state.broken = false;
+  }
+  if (saved_line_mode.changed) {
+    ::SetConsoleMode(input, saved_line_mode.input_mode);
+    saved_line_mode.changed = false;
+  }
+}
 
 }  // namespace tarnweld

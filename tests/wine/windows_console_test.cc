@@ -320,6 +320,59 @@ TEST_F(WindowsConsoleTest, ABreakAtAnyMomentEndsTheRunWith130) {
   }
 }
 
+// With the output redirected and the keyboard as input, the console's own
+// line input takes the reply (its editing and echo stay on the console), so
+// the redirected output gets what the Linux build writes there: the prompt
+// and the reply taken, with CR LF, as for redirected input; never the
+// editing's keys. Ctrl+C is a break there as at the prompt: "*Break*"
+// behind the prompt, 130, no closing prompt.
+TEST_F(WindowsConsoleTest, KeyboardWithTheOutputRedirected) {
+  // A path of 255 bytes that names a short file.
+  std::string full;
+  while (full.size() < 252) full += "./";
+  full += "abc";
+  ASSERT_EQ(full.size(), 255u);
+  struct Case {
+    const char* name;
+    std::string keys;
+    int exit_status;
+    std::string shown;  // the start of the redirected output
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"the console edits the line",
+       "kseb\x7f"
+       "a\r",
+       0,
+       kPrompt + "ksea\r\nList of navaids from ksea.sc1",
+       {"ksea.sc1"}},
+      {"a reply of 255 bytes is kept", full + "\r", 0, kPrompt + full + "\r\n", {"abc.sc1"}},
+      {"the 256th byte is dropped", full + "d\r", 0, kPrompt + full + "\r\n", {"abc.sc1"}},
+      // The unfinished line never reaches the run.
+      {"Ctrl+C is a break", "ab\x03", 130, kPrompt + "*Break*", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    PtyRun run(
+        TARNWELD_WINE_RUNNER, dir(), {},
+        PtyOptions{.streams = PtyStreams::kInputOnly, .environment = {{"LC_ALL", "C.UTF-8"}}});
+    ASSERT_TRUE(run.wait_for_redirected_output(kPrompt, kStartTimeout)) << run.output();
+    std::this_thread::sleep_for(kSettle);
+    run.send_slowly(c.keys, milliseconds(20));
+    ASSERT_TRUE(run.wait_for_exit(kStartTimeout)) << run.output();
+
+    EXPECT_EQ(run.exit_status(), c.exit_status);
+    const std::string log = run.redirected_output();
+    EXPECT_EQ(log.substr(0, c.shown.size()), c.shown);
+    if (c.exit_status != 0) {
+      EXPECT_EQ(log, c.shown) << "nothing behind the break";
+    }
+    EXPECT_EQ(file_names(), c.files);
+  }
+}
+
 TEST_F(WindowsConsoleTest, ClosingPromptFollowsAFailure) {
   struct Case {
     const char* name;
