@@ -289,8 +289,11 @@ KeyRead native_read_key(const Console& console, char& c) {
   return read ? KeyRead::kKey : KeyRead::kEnd;
 }
 
-// Typed text is taken as UTF-8, one column a character: the console's
-// screen buffer gives each character one cell, and its API tells no width.
+// Typed text is taken as UTF-8, one column a character of the Basic
+// Multilingual Plane and two a character beyond it: the console's screen
+// buffer gives each UTF-16 unit a cell (a surrogate pair takes two, as a
+// terminal gives such a character, mostly an emoji, two columns), and its
+// API tells no width.
 CharacterScan native_scan_character(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 1;
@@ -311,7 +314,7 @@ CharacterScan native_scan_character(std::string_view bytes) {
   if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) {
     return {CharacterScan::kControl, 0};
   }
-  return {CharacterScan::kComplete, 1};
+  return {CharacterScan::kComplete, length == 4 ? std::size_t{2} : std::size_t{1}};
 }
 
 // The width of the console's screen buffer, where its lines wrap; a console

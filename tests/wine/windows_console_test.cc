@@ -165,6 +165,9 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
       {"Delete removes the last character", {"abx\x7f", "c\r"}, "abc"},
       {"removals past the start", {"a\b\b\x7f", "abc\r"}, "abc"},
       {"Esc clears the line", {"xyz", kEsc, "abc\r"}, "abc"},
+      {"Backspace removes a character beyond the Basic Multilingual Plane whole",
+       {"ab\xf0\x9f\x98\x80", "\b", "c\r"},
+       "abc"},
       // The prompt and 51 characters fill the 80 columns: the line editor
       // goes back to the first screen line by cursor movement.
       {"Backspace back across the line's start",
@@ -213,6 +216,16 @@ TEST_F(WindowsConsoleTest, NamesAndTheTitleAreShownAsTheirCharacters) {
        "\xce\xa9\xe4\xb8\xad\r",
        "\xce\xa9\xe4\xb8\xad.sc1",
        "\xce\xa9\xe4\xb8\xad.sc1"},
+      // Characters beyond the Basic Multilingual Plane reach the reader as
+      // UTF-16 surrogate pairs, two units each: each pair is one character
+      // of the name, two in a row as two. Wine's console keeps a cell for
+      // each unit and shows a half of a pair as U+FFFD: two cells a
+      // character.
+      {"typed, beyond the Basic Multilingual Plane",
+       {},
+       "A\xf0\x9f\x98\x80\xf0\x9f\x8c\x8dZ\r",
+       "A\xf0\x9f\x98\x80\xf0\x9f\x8c\x8dZ.sc1",
+       "A\ufffd\ufffd\ufffd\ufffdZ.sc1"},
       // A C1 control (U+009B, C2 9B) reaches the console as the code page
       // 437 glyphs of its bytes. (A C0 control is no Windows file name: 64
       // before any screen line.)
