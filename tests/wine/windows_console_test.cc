@@ -304,10 +304,12 @@ TEST_F(WindowsConsoleTest, ABreakAtAnyMomentEndsTheRunWith130) {
     std::string shown;
   };
   const Case cases[] = {
-      {"while the screen lines are written", {"KSEA"}, "List of navaids"},
+      // The table and the map of many records keep the run going long enough
+      // behind the screen lines for the break's handler to be started.
+      {"while the screen lines are written", {"KSEA", "--csv", "--map"}, "List of navaids"},
       {"before the closing prompt reads", {"nodir/x"}, kClosingText},
   };
-  // Records enough that the run is still at them when it is stopped.
+  // Records enough that the run is still at them when it is continued.
   std::string section;
   for (int i = 0; i < 1400; ++i) {
     section += radio_beacon_record({.range = static_cast<std::uint16_t>(i)});
