@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
 #include "platform/console.h"
@@ -97,13 +98,29 @@ NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(ha
 
 bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The prefixes of Windows's own name forms: `\\?\` hands the rest to the
+// file system as it stands (no `/` taken for `\`, no `.` or `..` resolved,
+// no length limit), `\\.\` names a device or a file through the device
+// namespace (`\\.\pipe\x`, `\\.\D:\x`). Either may name a drive behind it.
+constexpr std::string_view kVerbatimPrefix = "\\\\?\\";
+constexpr std::string_view kDevicePrefix = "\\\\.\\";
+
+// The length of the prefix `name` begins with, 0 when none.
+std::size_t prefix_length(std::string_view name) {
+  return name.starts_with(kVerbatimPrefix) || name.starts_with(kDevicePrefix)
+             ? kVerbatimPrefix.size()
+             : 0;
+}
+
 // Raises 64, "Bad file name", for a name Windows gives no file: one with a
-// colon anywhere but behind a drive letter at its start (a colon would name
-// a stream of a file), or with a wildcard; and 76, "Path not found", for a
-// drive letter no drive has. Windows refuses these itself; Wine, whose files
-// are POSIX files, would make a file of such a name, or report a missing
-// drive as a missing file.
-void raise_if_bad_windows_name(const std::string& name, const Site& where) {
+// colon anywhere but behind a drive letter at its start, or behind its
+// prefix (a colon would name a stream of a file), or with a wildcard beyond
+// the prefix's question mark; and 76, "Path not found", for a drive letter
+// no drive has. Windows refuses these itself; Wine, whose files are POSIX
+// files, would make a file of such a name, or report a missing drive as a
+// missing file.
+void raise_if_bad_windows_name(const std::string& full_name, const Site& where) {
+  const std::string_view name = std::string_view(full_name).substr(prefix_length(full_name));
   const bool drive = name.size() >= 2 && name[1] == ':' && is_drive_letter(name[0]);
   const std::size_t colon = name.find(':', drive ? 2 : 0);
   if (colon != std::string::npos || name.find_first_of("?*") != std::string::npos) {
@@ -113,6 +130,40 @@ void raise_if_bad_windows_name(const std::string& name, const Site& where) {
     const wchar_t root[] = {static_cast<wchar_t>(name[0]), L':', L'\\', L'\0'};
     if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) raise_error(kPathNotFound, where);
   }
+}
+
+// A `\\?\` name as Windows would have made it of the same name without the
+// prefix: `/` is a separator, and `.` and `..` parts are resolved (`..` at
+// the root stays there), since the system takes the rest as it stands.
+// Other names are left to the system. Example: "\\?\D:\sc/x\..\KSEA.sc1"
+// gives "\\?\D:\sc\KSEA.sc1".
+std::string resolved_verbatim_name(const std::string& name) {
+  if (!name.starts_with(kVerbatimPrefix)) return name;
+  std::string_view rest = std::string_view(name).substr(kVerbatimPrefix.size());
+  std::vector<std::string_view> parts;
+  std::size_t fixed = 0;  // the parts `..` cannot remove: the drive, or UNC's server and share
+  bool first = true;
+  while (true) {
+    const std::size_t end = std::min(rest.find_first_of("\\/"), rest.size());
+    const std::string_view part = rest.substr(0, end);
+    if (first) {
+      fixed = part == "UNC" ? 3 : 1;
+      parts.push_back(part);
+    } else if (part == "..") {
+      if (parts.size() > fixed) parts.pop_back();
+    } else if (part != "." && !(part.empty() && end < rest.size())) {
+      parts.push_back(part);
+    }
+    first = false;
+    if (end == rest.size()) break;
+    rest.remove_prefix(end + 1);
+  }
+  std::string resolved(kVerbatimPrefix);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) resolved += '\\';
+    resolved += parts[i];
+  }
+  return resolved;
 }
 
 // The longest part of a name, in bytes of its UTF-8, that the run takes: what
@@ -138,6 +189,32 @@ std::wstring wide_name(const std::string& name, const Site& where) {
   const std::optional<std::u16string> units = utf16_from_utf8(name);
   if (!units) raise_error(kBadFileName, where);
   return std::wstring(units->begin(), units->end());
+}
+
+// The longest full name the system takes without the `\\?\` prefix (MAX_PATH
+// with its closing zero), unless the executable's manifest declares
+// long-path awareness and the system's long-path setting is on.
+constexpr std::size_t kLongestPlainName = MAX_PATH - 1;
+
+// The name as the system opens it: a name whose full form is longer than
+// kLongestPlainName is handed over as that full form in the `\\?\` form
+// (`\\?\UNC\` for a share), which the system takes at any length, so that a
+// scenery deep in folders can be named wherever the system's setting is off.
+// The full form is the system's own, with `/`, `.` and `..` resolved as for
+// a short name. Names in either prefix's form are left as they are.
+std::wstring system_name(const std::string& name, const Site& where) {
+  std::wstring wide = wide_name(name, where);
+  if (prefix_length(name) != 0) return wide;
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return wide;
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return wide;
+  full.resize(length);
+  if (full.size() <= kLongestPlainName) return wide;
+  if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // a share
+  return L"\\\\?\\" + full;
 }
 
 // Whether `handle` is the console's screen: the standard output or error,
@@ -240,11 +317,12 @@ FileIdentity identity_of(HANDLE handle) {
 
 }  // namespace
 
-NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
+NativeOpened native_open(const std::string& given_name, OpenRule rule, const KeptOff& kept_off,
                          const Site& where) {
-  raise_if_bad_name(name, where);
-  raise_if_bad_windows_name(name, where);
-  raise_if_name_part_too_long(name, where);
+  raise_if_bad_name(given_name, where);
+  raise_if_bad_windows_name(given_name, where);
+  raise_if_name_part_too_long(given_name, where);
+  const std::string name = resolved_verbatim_name(given_name);
   const bool scenery = rule == OpenRule::kReadCreating;
   // The scenery file is only read; others may read it meanwhile, and may
   // read an output while it is written. Sharing reads alone, an output's
@@ -255,7 +333,7 @@ NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& 
   // itself, or one another program writes, is refused before anything of
   // it changes; only then is it emptied.
   const HANDLE handle =
-      ::CreateFileW(wide_name(name, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
+      ::CreateFileW(system_name(name, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
                     scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -264,6 +342,10 @@ NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& 
   FileHandle owner(as_native(handle));  // closed on the way out of a refusal
   const DWORD type = ::GetFileType(handle);
   const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR};
+  // A pipe as the scenery (`\\.\pipe\x`, a FIFO under Wine) has no bytes
+  // at positions, and a read could wait on it for ever: 75 at once, as a
+  // FIFO is refused on Linux.
+  if (scenery && type == FILE_TYPE_PIPE) raise_error(kPathFileAccessError, where);
   if (!scenery) {
     if (kept_off.scenery.same_file(opened.identity)) raise_error(kPathFileAccessError, where);
     if (type == FILE_TYPE_DISK) {

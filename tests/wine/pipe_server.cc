@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   constexpr DWORD kBufferBytes = 4096;
   const std::string name = std::string("\\\\.\\pipe\\") + argv[1];
   const HANDLE pipe =
-      ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+      ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
                          kBufferBytes, kBufferBytes, 0, nullptr);
   if (pipe == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot make %s: error %lu\n", name.c_str(), ::GetLastError());

@@ -403,6 +403,112 @@ TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
   }
 }
 
+// The working directory's Windows name under Wine, whose drive Z: is the
+// POSIX root: "Z:\\tmp\\...".
+std::string windows_path(const fs::path& posix) {
+  std::string name = "Z:" + posix.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// Names in Windows's own forms: `\\?\` (which the system hands on as it
+// stands: the run resolves `/`, `.` and `..` itself, and the case look-up
+// holds on the upper-cased name) and `\\.\`, checked for bad names as any
+// other; and names longer than MAX_PATH, reached through the `\\?\` form.
+TEST_F(WindowsFilesTest, PrefixedAndLongNamesAreTaken) {
+  const std::string here = windows_path(dir());
+  // Six folders of 50 letters: a full name of more than 300 characters.
+  std::string deep;
+  for (int i = 0; i < 6; ++i) deep += std::string(50, 'd') + "\\";
+  struct Case {
+    const char* name;
+    std::string base_name;
+    std::string folder;  // where the scenery lies, below the working directory
+    int exit_status;
+    const char* message;  // the failure's, or nullptr
+  };
+  const Case cases[] = {
+      {"\\\\?\\ and a drive", "\\\\?\\" + here + "\\ksea", "", 0, nullptr},
+      {"\\\\.\\ and a drive", "\\\\.\\" + here + "\\ksea", "", 0, nullptr},
+      {"\\\\?\\ with .. and .", "\\\\?\\" + here + "\\sub\\..\\.\\ksea", "", 0, nullptr},
+      {"\\\\?\\ with a slash", "\\\\?\\" + here + "/sub/../ksea", "", 0, nullptr},
+      {"\\\\?\\ with .. past the drive's root", "\\\\?\\Z:\\..\\..\\" + here.substr(3) + "\\ksea",
+       "", 0, nullptr},
+      {"\\\\?\\ and a drive no drive has", "\\\\?\\q:\\ksea", "", 76, "Path not found"},
+      {"\\\\?\\ and a wildcard", "\\\\?\\" + here + "\\k?ea", "", 64, "Bad file name"},
+      {"\\\\.\\ and a stream's colon", "\\\\.\\" + here + "\\ks:ea", "", 64, "Bad file name"},
+      {"a long full name", here + "\\" + deep + "ksea", deep, 0, nullptr},
+      {"a long relative name with ..", deep + "sub\\..\\ksea", deep, 0, nullptr},
+      {"a long name in the \\\\?\\ form", "\\\\?\\" + here + "\\" + deep + "ksea", deep, 0,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    std::string folder = c.folder;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    fs::create_directories(path(folder + "sub"));
+    put_file(folder + "KSEA.sc1", two_beacon_scenery());
+
+    const ToolResult result = run({c.base_name});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(IsFailureReport(result.output, c.message)) << result.output;
+      EXPECT_FALSE(has_file(folder + "KSEA.FPD"));
+    } else {
+      EXPECT_EQ(file_bytes(folder + "KSEA.FPD").size(), 600u) << "two planner records";
+      EXPECT_NE(file_bytes(folder + "KSEA.nav").find("NDB"), std::string::npos);
+    }
+  }
+}
+
+// The executable declares long-path awareness in its application manifest,
+// so that where the system's long-path setting is on, the system itself
+// takes names longer than MAX_PATH.
+TEST_F(WindowsFilesTest, TheManifestDeclaresLongPathAwareness) {
+  if (std::string(TARNWELD_WINE_MANIFEST_OF).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that reads a manifest";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+
+  const ToolResult result = run_program_in(
+      loader, dir(), {TARNWELD_WINE_MANIFEST_OF, std::getenv("TARNWELD_WINDOWS_EXE")});
+
+  ASSERT_EQ(result.exit_status, 0) << result.errors;
+  const std::string& manifest = result.output;
+  const std::size_t settings = manifest.find("<windowsSettings>");
+  const std::size_t aware = manifest.find(
+      "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+      "</longPathAware>");
+  ASSERT_NE(settings, std::string::npos) << manifest;
+  ASSERT_NE(aware, std::string::npos) << manifest;
+  EXPECT_LT(settings, aware);
+  EXPECT_LT(aware, manifest.find("</windowsSettings>"));
+}
+
+// A pipe named as the scenery (`\\.\pipe\...`) is refused at once with 75,
+// before the screen lines, as a FIFO is: the run never waits on it.
+TEST_F(WindowsFilesTest, APipeAsTheSceneryIsRefusedAtOnce) {
+  if (std::string(TARNWELD_WINE_PIPE_SERVER).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that serves a pipe";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+  // The pipe's server writes nothing; a run that read the pipe would wait.
+  PtyRun server(loader, dir(), {TARNWELD_WINE_PIPE_SERVER, "TARNWELD-TEST.sc1", "copy", "release"},
+                PtyOptions{.streams = PtyStreams::kInputOnly});
+  ASSERT_TRUE(server.wait_for_redirected_output("ready", std::chrono::seconds(60)))
+      << server.errors();
+
+  const ToolResult result = run({"\\\\.\\pipe\\tarnweld-test"});
+
+  EXPECT_EQ(result.exit_status, 75) << result.output;
+  EXPECT_TRUE(IsFailureReport(result.output, "Path/File access error")) << result.output;
+  EXPECT_EQ(file_names(), std::vector<std::string>{}) << "nothing was made";
+}
+
 // A part of a name is taken up to 255 bytes of its UTF-8, as Linux file
 // systems take it, and refused beyond with 64 before any file is made,
 // whether the part is the file's own or a folder's, and however many UTF-16
