@@ -1,6 +1,7 @@
 #include "run/usage.h"
 
 #include "errors/run_error.h"
+#include "platform/manual_page.h"
 #include "platform/standard_streams.h"
 #include "run/version.h"
 
@@ -41,7 +42,8 @@ std::string help_text(std::string_view system_help_word) {
   text +=
       "\n"
       "Exit status: 0 done, 2 usage error, 130 break (Ctrl+C), else the error number\n"
-      "The manual: man tarnweld (in the sources: doc/tarnweld.1)\n";
+      "The manual: ";
+  text.append(manual_reference()).append("\n");
   return text;
 }
 
