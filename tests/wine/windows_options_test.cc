@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/manual_page.h"
 #include "run/usage.h"
 #include "support/tool_run.h"
 
@@ -23,6 +24,15 @@ std::string windows_lines(const std::string& text) {
   return lines;
 }
 
+// The Windows build's help: the Linux build's with "/?", but for the manual,
+// which on Windows is the text page beside the executable.
+std::string windows_help() {
+  std::string text = help_text("/?");
+  const std::string_view linux_manual = manual_reference();
+  text.replace(text.find(linux_manual), linux_manual.size(), "tarnweld.txt, beside tarnweld.exe");
+  return windows_lines(text);
+}
+
 class WindowsOptionsTest : public ToolRunTest {
  protected:
   WindowsOptionsTest() : ToolRunTest(TARNWELD_WINE_RUNNER) {}
@@ -36,7 +46,7 @@ class WindowsOptionsTest : public ToolRunTest {
 };
 
 TEST_F(WindowsOptionsTest, AnswersTouchNoFile) {
-  const std::string help = windows_lines(help_text("/?"));
+  const std::string help = windows_help();
   struct Case {
     std::vector<std::string> arguments;
     int exit_status;
