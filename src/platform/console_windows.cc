@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/native_console.h"
 #include "platform/utf16_text.h"
@@ -52,9 +53,6 @@ struct SavedConsole {
 };
 SavedConsole saved_console;
 
-// The exit status of a run ended by a break, as a shell gives for SIGINT.
-constexpr UINT kBreakExitStatus = 130;
-
 // What the control handler, which runs on a thread of its own, shares with
 // the run: the console input while raw mode lasts (null outside it), and
 // the breaks it put there as keys that the line editor has not read yet.
@@ -82,8 +80,9 @@ class BreakLock {
 // Ends the process as a break does, the outputs as they stand: nothing more
 // is written or closed, as the default action of SIGINT leaves them.
 [[noreturn]] void end_by_break() {
-  ::TerminateProcess(::GetCurrentProcess(), kBreakExitStatus);
-  ::ExitProcess(kBreakExitStatus);
+  constexpr auto kStatus = static_cast<UINT>(kBreakExitStatus);
+  ::TerminateProcess(::GetCurrentProcess(), kStatus);
+  ::ExitProcess(kStatus);
 }
 
 // A key put into the console's input, as if typed.
@@ -108,9 +107,14 @@ BOOL WINAPI on_control_event(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   {
     const BreakLock locked;
-    if (break_state.raw_input != nullptr && put_break_key(break_state.raw_input)) {
-      ++break_state.breaks_as_keys;
-      return TRUE;
+    if (break_state.raw_input != nullptr) {
+      if (put_break_key(break_state.raw_input)) {
+        ++break_state.breaks_as_keys;
+        return TRUE;
+      }
+      // The key could not be put there: the run ends here, the console's
+      // input mode as it was before raw mode.
+      ::SetConsoleMode(break_state.raw_input, saved_console.input_mode);
     }
     if (break_state.line_input != nullptr) {
       // The console's line input may go on waiting for the line's end
@@ -152,6 +156,7 @@ bool read_typed_byte(HANDLE input, char& c) {
   while (keyboard.taken == keyboard.pending.size()) {
     wchar_t unit = 0;
     DWORD got = 0;
+    ::SetLastError(NO_ERROR);  // a read that gives nothing may set none
     if (!::ReadConsoleW(input, &unit, 1, &got, nullptr) || got != 1) return false;
     const auto u = static_cast<char16_t>(unit);
     std::u16string units;
@@ -285,7 +290,10 @@ bool native_in_background(const Console&) { return false; }
 KeyRead native_read_key(const Console& console, char& c) {
   if (break_came()) return KeyRead::kBreak;
   const bool read = native_read_byte(console, c);
-  if (break_came()) return KeyRead::kBreak;
+  // A Windows console's line input ends its read at Ctrl+C with nothing and
+  // ERROR_OPERATION_ABORTED, maybe before the handler has run.
+  const bool aborted = !read && ::GetLastError() == ERROR_OPERATION_ABORTED;
+  if (break_came() || aborted) return KeyRead::kBreak;
   return read ? KeyRead::kKey : KeyRead::kEnd;
 }
 
