@@ -201,10 +201,12 @@ constexpr std::size_t kLongestPlainName = MAX_PATH - 1;
 // (`\\?\UNC\` for a share), which the system takes at any length, so that a
 // scenery deep in folders can be named wherever the system's setting is off.
 // The full form is the system's own, with `/`, `.` and `..` resolved as for
-// a short name. Names in either prefix's form are left as they are.
+// a short name; a long name in the `\\.\` form gets the `\\?\` prefix in
+// place of its own, which names the same there. A `\\?\` name is left as it
+// is.
 std::wstring system_name(const std::string& name, const Site& where) {
   std::wstring wide = wide_name(name, where);
-  if (prefix_length(name) != 0) return wide;
+  if (name.starts_with(kVerbatimPrefix)) return wide;
   const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return wide;
   std::wstring full(needed, L'\0');
@@ -212,7 +214,8 @@ std::wstring system_name(const std::string& name, const Site& where) {
   if (length == 0 || length >= needed) return wide;
   full.resize(length);
   if (full.size() <= kLongestPlainName) return wide;
-  if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\.\\")) return L"\\\\?\\" + full.substr(kDevicePrefix.size());
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // a share
   return L"\\\\?\\" + full;
 }

@@ -441,6 +441,8 @@ TEST_F(WindowsFilesTest, PrefixedAndLongNamesAreTaken) {
       {"a long relative name with ..", deep + "sub\\..\\ksea", deep, 0, nullptr},
       {"a long name in the \\\\?\\ form", "\\\\?\\" + here + "\\" + deep + "ksea", deep, 0,
        nullptr},
+      {"a long name in the \\\\.\\ form with ..", "\\\\.\\" + here + "\\" + deep + "sub\\..\\ksea",
+       deep, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
