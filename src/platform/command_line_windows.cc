@@ -17,7 +17,7 @@ namespace tarnweld {
 namespace {
 
 // The manual's file in the Windows package, beside tarnweld.exe.
-constexpr std::string_view kManualFile = "tarnweld-manual.txt";
+constexpr std::string_view kManualFile = "tarnweld.txt";
 
 constexpr std::string_view kHelpWords[] = {"/?", "/h", "/help"};
 

@@ -1,9 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
+#include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/native_console.h"
 #include "platform/utf16_text.h"
@@ -16,15 +16,21 @@
 // character, the form of names inside the run, and the file service writes
 // the run's text to the console's screen as characters too.
 //
-// In raw mode the console's processed input is off, so a Windows console
-// hands Ctrl+C to the reader as the key 0x03. A console that is a POSIX
-// terminal under Wine does not: the terminal itself turns Ctrl+C into a
-// signal, which reaches the process as a console control event whatever the
-// console's mode, and the default handler ends the process with status 0.
-// While raw mode lasts, a handler takes that event and puts the key 0x03 into
-// the console's input, so the line editor sees a break however it came.
-// Ctrl+Break, a control event on every console, is a break there the same
-// way. Outside raw mode the events keep the system's default.
+// A break (Ctrl+C, Ctrl+Break) ends the run with status 130 at any moment,
+// as SIGINT ends it on Linux: the outputs stay as they stand. The system's
+// default for the console's control events would end the process with
+// another status (0 under Wine), so a handler of our own takes them for the
+// whole run. While raw mode lasts, a break is the line editor's: in raw mode
+// the console's processed input is off, so a Windows console hands Ctrl+C to
+// the reader as the key 0x03; a console that is a POSIX terminal under Wine
+// does not (the terminal itself turns Ctrl+C into a signal, which reaches the
+// process as a control event whatever the console's mode), and there the
+// handler puts the key 0x03 into the console's input, so the line editor sees
+// a break however it came. A break the handler put there that the editor has
+// not read when raw mode ends arrived while the run went on: it ends the run
+// then. With the output redirected, the console's own line input takes the
+// reply (its editing and echo on the console's screen), as a POSIX terminal's
+// line discipline does for the Linux build; a break ends that line.
 
 namespace tarnweld {
 namespace {
@@ -47,6 +53,93 @@ struct SavedConsole {
 };
 SavedConsole saved_console;
 
+// What the control handler, which runs on a thread of its own, shares with
+// the run: the console input while raw mode lasts (null outside it), and
+// the breaks it put there as keys that the line editor has not read yet.
+// The lock keeps a break from landing between raw mode's end and the
+// handler's look at it.
+struct BreakState {
+  SRWLOCK lock = SRWLOCK_INIT;
+  HANDLE raw_input = nullptr;
+  int breaks_as_keys = 0;
+  // While the console's own line input takes the reply, its input (null
+  // outside), and whether a break came, for the reader to end the line with.
+  HANDLE line_input = nullptr;
+  bool broken = false;
+};
+BreakState break_state;
+
+class BreakLock {
+ public:
+  BreakLock() { ::AcquireSRWLockExclusive(&break_state.lock); }
+  BreakLock(const BreakLock&) = delete;
+  BreakLock& operator=(const BreakLock&) = delete;
+  ~BreakLock() { ::ReleaseSRWLockExclusive(&break_state.lock); }
+};
+
+// Ends the process as a break does, the outputs as they stand: nothing more
+// is written or closed, as the default action of SIGINT leaves them.
+[[noreturn]] void end_by_break() {
+  constexpr auto kStatus = static_cast<UINT>(kBreakExitStatus);
+  ::TerminateProcess(::GetCurrentProcess(), kStatus);
+  ::ExitProcess(kStatus);
+}
+
+// A key put into the console's input, as if typed.
+bool put_key(HANDLE input, WORD virtual_key, wchar_t character, DWORD control_keys) {
+  INPUT_RECORD key{};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent.bKeyDown = TRUE;
+  key.Event.KeyEvent.wRepeatCount = 1;
+  key.Event.KeyEvent.wVirtualKeyCode = virtual_key;
+  key.Event.KeyEvent.uChar.UnicodeChar = character;
+  key.Event.KeyEvent.dwControlKeyState = control_keys;
+  DWORD written = 0;
+  return ::WriteConsoleInputW(input, &key, 1, &written) != 0 && written == 1;
+}
+
+// The key 0x03, as the line editor reads a break.
+bool put_break_key(HANDLE input) { return put_key(input, 'C', 0x03, LEFT_CTRL_PRESSED); }
+
+BOOL WINAPI on_control_event(DWORD event) {
+  // Closing the console, logging off and shutting down keep the system's
+  // default.
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  {
+    const BreakLock locked;
+    if (break_state.raw_input != nullptr) {
+      if (put_break_key(break_state.raw_input)) {
+        ++break_state.breaks_as_keys;
+        return TRUE;
+      }
+      // The key could not be put there: the run ends here, the console's
+      // input mode as it was before raw mode.
+      ::SetConsoleMode(break_state.raw_input, saved_console.input_mode);
+    }
+    if (break_state.line_input != nullptr) {
+      // The console's line input may go on waiting for the line's end
+      // (Wine's does): an Enter ends the read, which then gives the break.
+      break_state.broken = true;
+      (void)put_key(break_state.line_input, VK_RETURN, L'\r', 0);
+      return TRUE;
+    }
+  }
+  end_by_break();
+}
+
+// Whether a break came while the console's line input takes the reply.
+bool break_came() {
+  const BreakLock locked;
+  return break_state.broken;
+}
+
+// The line editor read the key 0x03: a break the handler put there, if any,
+// is taken.
+void note_break_key_read() {
+  const BreakLock locked;
+  if (break_state.breaks_as_keys > 0) --break_state.breaks_as_keys;
+}
+
 // The UTF-8 bytes of the last character read from the console that the
 // line editor has not yet taken, and the high surrogate of a pair whose low
 // half is still to come.
@@ -63,6 +156,7 @@ bool read_typed_byte(HANDLE input, char& c) {
   while (keyboard.taken == keyboard.pending.size()) {
     wchar_t unit = 0;
     DWORD got = 0;
+    ::SetLastError(NO_ERROR);  // a read that gives nothing may set none
     if (!::ReadConsoleW(input, &unit, 1, &got, nullptr) || got != 1) return false;
     const auto u = static_cast<char16_t>(unit);
     std::u16string units;
@@ -77,6 +171,7 @@ bool read_typed_byte(HANDLE input, char& c) {
     }
     keyboard.pending = utf8_from_utf16(units);
     keyboard.taken = 0;
+    if (u == 0x03) note_break_key_read();
   }
   c = keyboard.pending[keyboard.taken++];
   return true;
@@ -102,25 +197,6 @@ void fill_missing_standard_handle(DWORD which) {
   if (null_device != INVALID_HANDLE_VALUE) ::SetStdHandle(which, null_device);
 }
 
-// The console input while raw mode lasts, for the control handler, which
-// runs on a thread of its own; null outside raw mode.
-std::atomic<HANDLE> raw_input{nullptr};
-
-BOOL WINAPI break_as_key(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  const HANDLE input = raw_input.load();
-  if (input == nullptr) return FALSE;  // not at a prompt: the system's default
-  INPUT_RECORD key{};
-  key.EventType = KEY_EVENT;
-  key.Event.KeyEvent.bKeyDown = TRUE;
-  key.Event.KeyEvent.wRepeatCount = 1;
-  key.Event.KeyEvent.wVirtualKeyCode = 'C';
-  key.Event.KeyEvent.uChar.UnicodeChar = 0x03;
-  key.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
-  DWORD written = 0;
-  return ::WriteConsoleInputW(input, &key, 1, &written);
-}
-
 }  // namespace
 
 Console open_console() {
@@ -135,7 +211,7 @@ Console open_console() {
   console.input_is_terminal = is_console(input);
   console.output_is_terminal = is_console(output);
   console.out = standard_output();
-  if (console.input_is_terminal) ::SetConsoleCtrlHandler(break_as_key, TRUE);
+  ::SetConsoleCtrlHandler(on_control_event, TRUE);
   return console;
 }
 
@@ -160,7 +236,9 @@ bool native_read_byte(const Console& console, char& c) {
 bool native_byte_waiting(const Console&, int) { return false; }
 
 void native_discard_input(const Console& console) {
+  const BreakLock locked;  // a break put in the input is dropped with it
   ::FlushConsoleInputBuffer(as_handle(console.input));
+  break_state.breaks_as_keys = 0;
   keyboard = KeyboardBytes{};
 }
 
@@ -171,7 +249,11 @@ void native_raw_mode_begin(const Console& console) {
       saved_console.input_mode &
       ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   saved_console.raw = ::SetConsoleMode(input, raw) != 0;
-  if (saved_console.raw) raw_input.store(input);
+  if (saved_console.raw) {
+    const BreakLock locked;
+    break_state.raw_input = input;
+    break_state.breaks_as_keys = 0;
+  }
   // The line editor moves the cursor across a line's start by control
   // sequences, which the console takes with virtual terminal processing.
   const HANDLE output = as_handle(console.output);
@@ -183,14 +265,25 @@ void native_raw_mode_begin(const Console& console) {
 }
 
 void native_raw_mode_end(const Console& console) {
+  bool broken = false;  // a break came that the line editor did not read
   if (saved_console.raw) {
-    raw_input.store(nullptr);
+    {
+      const BreakLock locked;
+      break_state.raw_input = nullptr;
+      broken = break_state.breaks_as_keys > 0;
+      break_state.breaks_as_keys = 0;
+    }
     ::SetConsoleMode(as_handle(console.input), saved_console.input_mode);
     saved_console.raw = false;
   }
   if (saved_console.sequences) {
     ::SetConsoleMode(as_handle(console.output), saved_console.output_mode);
     saved_console.sequences = false;
+  }
+  if (broken) {
+    // Its key is not left for the next program to read.
+    ::FlushConsoleInputBuffer(as_handle(console.input));
+    end_by_break();
   }
 }
 
@@ -200,13 +293,23 @@ void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 bool native_in_background(const Console&) { return false; }
 
 // The console gives keys as they come; no stop and continue, and Ctrl+C is
-// a key while raw mode lasts.
+// a key while raw mode lasts. While the console's line input takes the
+// reply, a break ends its read (which gives no key then).
 KeyRead native_read_key(const Console& console, char& c) {
-  return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd;
+  if (break_came()) return KeyRead::kBreak;
+  const bool read = native_read_byte(console, c);
+  // A Windows console's line input ends its read at Ctrl+C with nothing and
+  // ERROR_OPERATION_ABORTED, maybe before the handler has run.
+  const bool aborted = !read && ::GetLastError() == ERROR_OPERATION_ABORTED;
+  if (break_came() || aborted) return KeyRead::kBreak;
+  return read ? KeyRead::kKey : KeyRead::kEnd;
 }
 
-// Typed text is taken as UTF-8, one column a character: the console's
-// screen buffer gives each character one cell, and its API tells no width.
+// Typed text is taken as UTF-8, one column a character of the Basic
+// Multilingual Plane and two a character beyond it: the console's screen
+// buffer gives each UTF-16 unit a cell (a surrogate pair takes two, as a
+// terminal gives such a character, mostly an emoji, two columns), and its
+// API tells no width.
 CharacterScan native_scan_character(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 1;
@@ -227,7 +330,7 @@ CharacterScan native_scan_character(std::string_view bytes) {
   if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) {
     return {CharacterScan::kControl, 0};
   }
-  return {CharacterScan::kComplete, 1};
+  return {CharacterScan::kComplete, length == 4 ? std::size_t{2} : std::size_t{1}};
 }
 
 // The width of the console's screen buffer, where its lines wrap; a console
@@ -245,10 +348,43 @@ std::size_t native_terminal_columns(const Console& console) {
 // The console's screen takes the glyphs as characters (native_write).
 std::string native_glyphs(std::string_view bytes) { return cp437_glyphs(bytes); }
 
-// The line editor takes the reply whatever the output.
-bool native_terminal_edits_lines() { return false; }
+// With the output redirected, the console's own line input (its line
+// editing and echo, on the console's screen) takes the reply.
+bool native_terminal_edits_lines() { return true; }
 
-void native_break_watch_begin(const Console&) {}
-void native_break_watch_end(const Console&) {}
+// The console's input mode while its line input takes the reply: line
+// editing, echo and Ctrl+C as a break, whatever the console was left in.
+struct SavedLineMode {
+  DWORD input_mode = 0;
+  bool changed = false;
+};
+SavedLineMode saved_line_mode;
+
+void native_break_watch_begin(const Console& console) {
+  const HANDLE input = as_handle(console.input);
+  constexpr DWORD kLineInput = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  if (::GetConsoleMode(input, &saved_line_mode.input_mode)) {
+    saved_line_mode.changed = (saved_line_mode.input_mode & kLineInput) != kLineInput &&
+                              ::SetConsoleMode(input, saved_line_mode.input_mode | kLineInput);
+  }
+  const BreakLock locked;
+  break_state.line_input = input;
+  break_state.broken = false;
+}
+
+void native_break_watch_end(const Console& console) {
+  const HANDLE input = as_handle(console.input);
+  {
+    const BreakLock locked;
+    // What the broken line left in the input is not the next program's.
+    if (break_state.broken) ::FlushConsoleInputBuffer(input);
+    break_state.line_input = nullptr;
+    break_state.broken = false;
+  }
+  if (saved_line_mode.changed) {
+    ::SetConsoleMode(input, saved_line_mode.input_mode);
+    saved_line_mode.changed = false;
+  }
+}
 
 }  // namespace tarnweld

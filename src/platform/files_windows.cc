@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
 #include "platform/console.h"
@@ -44,6 +45,10 @@ constexpr std::array kErrorTable{
     ErrorRow{FileOp::kOpen, ERROR_SHARING_VIOLATION, kPermissionDenied},
     ErrorRow{FileOp::kOpen, ERROR_LOCK_VIOLATION, kPermissionDenied},
     ErrorRow{FileOp::kOpen, ERROR_CANNOT_MAKE, kTooManyFiles},  // no room for the entry
+    // A full disk at an opening leaves no room for a new file (an existing
+    // one opens without any): 67, as a file system with no free entry.
+    ErrorRow{FileOp::kOpen, ERROR_DISK_FULL, kTooManyFiles},
+    ErrorRow{FileOp::kOpen, ERROR_HANDLE_DISK_FULL, kTooManyFiles},
     ErrorRow{FileOp::kOpen, ERROR_INVALID_NAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_BAD_PATHNAME, kBadFileName},
     ErrorRow{FileOp::kOpen, ERROR_FILENAME_EXCED_RANGE, kBadFileName},
@@ -94,13 +99,29 @@ NativeHandle as_native(HANDLE handle) { return reinterpret_cast<NativeHandle>(ha
 
 bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The prefixes of Windows's own name forms: `\\?\` hands the rest to the
+// file system as it stands (no `/` taken for `\`, no `.` or `..` resolved,
+// no length limit), `\\.\` names a device or a file through the device
+// namespace (`\\.\pipe\x`, `\\.\D:\x`). Either may name a drive behind it.
+constexpr std::string_view kVerbatimPrefix = "\\\\?\\";
+constexpr std::string_view kDevicePrefix = "\\\\.\\";
+
+// The length of the prefix `name` begins with, 0 when none.
+std::size_t prefix_length(std::string_view name) {
+  return name.starts_with(kVerbatimPrefix) || name.starts_with(kDevicePrefix)
+             ? kVerbatimPrefix.size()
+             : 0;
+}
+
 // Raises 64, "Bad file name", for a name Windows gives no file: one with a
-// colon anywhere but behind a drive letter at its start (a colon would name
-// a stream of a file), or with a wildcard; and 76, "Path not found", for a
-// drive letter no drive has. Windows refuses these itself; Wine, whose files
-// are POSIX files, would make a file of such a name, or report a missing
-// drive as a missing file.
-void raise_if_bad_windows_name(const std::string& name, const Site& where) {
+// colon anywhere but behind a drive letter at its start, or behind its
+// prefix (a colon would name a stream of a file), or with a wildcard beyond
+// the prefix's question mark; and 76, "Path not found", for a drive letter
+// no drive has. Windows refuses these itself; Wine, whose files are POSIX
+// files, would make a file of such a name, or report a missing drive as a
+// missing file.
+void raise_if_bad_windows_name(const std::string& full_name, const Site& where) {
+  const std::string_view name = std::string_view(full_name).substr(prefix_length(full_name));
   const bool drive = name.size() >= 2 && name[1] == ':' && is_drive_letter(name[0]);
   const std::size_t colon = name.find(':', drive ? 2 : 0);
   if (colon != std::string::npos || name.find_first_of("?*") != std::string::npos) {
@@ -112,6 +133,56 @@ void raise_if_bad_windows_name(const std::string& name, const Site& where) {
   }
 }
 
+// A `\\?\` name as Windows would have made it of the same name without the
+// prefix: `/` is a separator, and `.` and `..` parts are resolved (`..` at
+// the root stays there), since the system takes the rest as it stands.
+// Other names are left to the system. Example: "\\?\D:\sc/x\..\KSEA.sc1"
+// gives "\\?\D:\sc\KSEA.sc1".
+std::string resolved_verbatim_name(const std::string& name) {
+  if (!name.starts_with(kVerbatimPrefix)) return name;
+  std::string_view rest = std::string_view(name).substr(kVerbatimPrefix.size());
+  std::vector<std::string_view> parts;
+  std::size_t fixed = 0;  // the parts `..` cannot remove: the drive, or UNC's server and share
+  bool first = true;
+  while (true) {
+    const std::size_t end = std::min(rest.find_first_of("\\/"), rest.size());
+    const std::string_view part = rest.substr(0, end);
+    if (first) {
+      fixed = part == "UNC" ? 3 : 1;
+      parts.push_back(part);
+    } else if (part == "..") {
+      if (parts.size() > fixed) parts.pop_back();
+    } else if (part != "." && !(part.empty() && end < rest.size())) {
+      parts.push_back(part);
+    }
+    first = false;
+    if (end == rest.size()) break;
+    rest.remove_prefix(end + 1);
+  }
+  std::string resolved(kVerbatimPrefix);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) resolved += '\\';
+    resolved += parts[i];
+  }
+  return resolved;
+}
+
+// The longest part of a name, in bytes of its UTF-8, that the run takes: what
+// Linux file systems take. Windows counts a part in UTF-16 units and refuses
+// a longer one with codes that also mean other refusals; the limit is
+// checked here so that both systems refuse the same names, with 64.
+constexpr std::size_t kLongestNamePart = 255;
+
+// Raises 64, "Bad file name", for a name with a part (between separators)
+// longer than kLongestNamePart bytes.
+void raise_if_name_part_too_long(std::string_view name, const Site& where) {
+  while (!name.empty()) {
+    const std::size_t end = std::min(name.find_first_of("\\/"), name.size());
+    if (end > kLongestNamePart) raise_error(kBadFileName, where);
+    name.remove_prefix(std::min(end + 1, name.size()));
+  }
+}
+
 // The name in UTF-16, as the system takes it. A name whose bytes are not
 // UTF-8 (an unpaired surrogate from the command line or the keyboard, a
 // redirected reply in another character set) names no file: 64.
@@ -119,6 +190,35 @@ std::wstring wide_name(const std::string& name, const Site& where) {
   const std::optional<std::u16string> units = utf16_from_utf8(name);
   if (!units) raise_error(kBadFileName, where);
   return std::wstring(units->begin(), units->end());
+}
+
+// The longest full name the system takes without the `\\?\` prefix (MAX_PATH
+// with its closing zero), unless the executable's manifest declares
+// long-path awareness and the system's long-path setting is on.
+constexpr std::size_t kLongestPlainName = MAX_PATH - 1;
+
+// The name as the system opens it: a name whose full form is longer than
+// kLongestPlainName is handed over as that full form in the `\\?\` form
+// (`\\?\UNC\` for a share), which the system takes at any length, so that a
+// scenery deep in folders can be named wherever the system's setting is off.
+// The full form is the system's own, with `/`, `.` and `..` resolved as for
+// a short name; a long name in the `\\.\` form gets the `\\?\` prefix in
+// place of its own, which names the same there. A `\\?\` name is left as it
+// is.
+std::wstring system_name(const std::string& name, const Site& where) {
+  std::wstring wide = wide_name(name, where);
+  if (name.starts_with(kVerbatimPrefix)) return wide;
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return wide;
+  std::wstring full(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return wide;
+  full.resize(length);
+  if (full.size() <= kLongestPlainName) return wide;
+  if (full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\.\\")) return L"\\\\?\\" + full.substr(kDevicePrefix.size());
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // a share
+  return L"\\\\?\\" + full;
 }
 
 // Whether `handle` is the console's screen: the standard output or error,
@@ -221,11 +321,13 @@ FileIdentity identity_of(HANDLE handle) {
 
 }  // namespace
 
-NativeOpened native_open_scenery(const std::string& name, const Site& where) {
-  raise_if_bad_name(name, where);
-  raise_if_bad_windows_name(name, where);
+NativeOpened native_open_scenery(const std::string& given_name, const Site& where) {
+  raise_if_bad_name(given_name, where);
+  raise_if_bad_windows_name(given_name, where);
+  raise_if_name_part_too_long(given_name, where);
+  const std::string name = resolved_verbatim_name(given_name);
   // The scenery file is only read; others may read and write it meanwhile.
-  const HANDLE handle = ::CreateFileW(wide_name(name, where).c_str(), GENERIC_READ,
+  const HANDLE handle = ::CreateFileW(system_name(name, where).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -233,7 +335,13 @@ NativeOpened native_open_scenery(const std::string& name, const Site& where) {
   }
   // OPEN_ALWAYS says ERROR_ALREADY_EXISTS of a file that was there.
   const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+  FileHandle owner(as_native(handle));  // closed on the way out of a refusal
   const DWORD type = ::GetFileType(handle);
+  // A pipe as the scenery (`\\.\pipe\x`, a FIFO under Wine) has no bytes
+  // at positions, and a read could wait on it for ever: 75 at once, as a
+  // FIFO is refused on Linux.
+  if (type == FILE_TYPE_PIPE) raise_error(kPathFileAccessError, where);
+  owner.native = kNoHandle;
   return {as_native(handle), identity_of(handle), type == FILE_TYPE_CHAR,
           made && type == FILE_TYPE_DISK};
 }
@@ -242,10 +350,12 @@ NativeOpened native_open_scenery(const std::string& name, const Site& where) {
 // their outputs, and its names are case-blind by nature.
 FileHandle native_lock_folder(const std::string&) { return FileHandle(); }
 
-NativeOpened native_open_output(const std::string& name, OpenRule rule, const KeptOff& kept_off,
-                                FileHandle&, const Site& where) {
-  raise_if_bad_name(name, where);
-  raise_if_bad_windows_name(name, where);
+NativeOpened native_open_output(const std::string& given_name, OpenRule rule,
+                                const KeptOff& kept_off, FileHandle&, const Site& where) {
+  raise_if_bad_name(given_name, where);
+  raise_if_bad_windows_name(given_name, where);
+  raise_if_name_part_too_long(given_name, where);
+  const std::string name = resolved_verbatim_name(given_name);
   // Others may read an output while it is written. Sharing reads alone, an
   // output's opening is refused (a sharing violation) while another program
   // has the file open for writing, whether or not that one shares writes,
@@ -255,7 +365,7 @@ NativeOpened native_open_output(const std::string& name, OpenRule rule, const Ke
   // anything of it changes; it is emptied (native_empty) only once every
   // output of the run is accepted.
   const HANDLE handle =
-      ::CreateFileW(wide_name(name, where).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+      ::CreateFileW(system_name(name, where).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     raise_open_error(rule, ::GetLastError(), where);

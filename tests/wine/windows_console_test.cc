@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -164,6 +165,9 @@ TEST_F(WindowsConsoleTest, LineEditorEditsTheReply) {
       {"Delete removes the last character", {"abx\x7f", "c\r"}, "abc"},
       {"removals past the start", {"a\b\b\x7f", "abc\r"}, "abc"},
       {"Esc clears the line", {"xyz", kEsc, "abc\r"}, "abc"},
+      {"Backspace removes a character beyond the Basic Multilingual Plane whole",
+       {"ab\xf0\x9f\x98\x80", "\b", "c\r"},
+       "abc"},
       // The prompt and 51 characters fill the 80 columns: the line editor
       // goes back to the first screen line by cursor movement.
       {"Backspace back across the line's start",
@@ -212,6 +216,16 @@ TEST_F(WindowsConsoleTest, NamesAndTheTitleAreShownAsTheirCharacters) {
        "\xce\xa9\xe4\xb8\xad\r",
        "\xce\xa9\xe4\xb8\xad.sc1",
        "\xce\xa9\xe4\xb8\xad.sc1"},
+      // Characters beyond the Basic Multilingual Plane reach the reader as
+      // UTF-16 surrogate pairs, two units each: each pair is one character
+      // of the name, two in a row as two. Wine's console keeps a cell for
+      // each unit and shows a half of a pair as U+FFFD: two cells a
+      // character.
+      {"typed, beyond the Basic Multilingual Plane",
+       {},
+       "A\xf0\x9f\x98\x80\xf0\x9f\x8c\x8dZ\r",
+       "A\xf0\x9f\x98\x80\xf0\x9f\x8c\x8dZ.sc1",
+       "A\ufffd\ufffd\ufffd\ufffdZ.sc1"},
       // A C1 control (U+009B, C2 9B) reaches the console as the code page
       // 437 glyphs of its bytes. (A C0 control is no Windows file name: 64
       // before any screen line.)
@@ -273,6 +287,104 @@ TEST_F(WindowsConsoleTest, CtrlCAtThePromptIsABreak) {
     EXPECT_EQ(lines[0], kPrompt + c.typed + "*Break*");
     EXPECT_EQ(lines[1], kClosingText);
     EXPECT_EQ(file_names(), std::vector<std::string>{}) << "no file is open at the prompt";
+  }
+}
+
+// A break outside the prompt ends the run with 130 wherever it finds it, as
+// SIGINT ends the Linux build, never with the status of a normal end. The
+// run is stopped the moment the terminal shows `shown`, the break (SIGINT,
+// which Wine turns into the console's Ctrl+C event, as it does for the
+// terminal's Ctrl+C) is sent, and the run continued: the break then meets it
+// at that point of the run. The closing prompt's moment is its pause, before
+// raw mode makes Ctrl+C a key.
+TEST_F(WindowsConsoleTest, ABreakAtAnyMomentEndsTheRunWith130) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // The table and the map of many records keep the run going long enough
+      // behind the screen lines for the break's handler to be started.
+      {"while the screen lines are written", {"KSEA", "--csv", "--map"}, "List of navaids"},
+      {"before the closing prompt reads", {"nodir/x"}, kClosingText},
+  };
+  // Records enough that the run is still at them when it is continued.
+  std::string section;
+  for (int i = 0; i < 1400; ++i) {
+    section += radio_beacon_record({.range = static_cast<std::uint16_t>(i)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", scenery_bytes({.title = "BREAK", .section = section}));
+
+    const std::unique_ptr<PtyRun> run = start(c.arguments);
+    ASSERT_TRUE(run->wait_for_output(c.shown, 0, kStartTimeout)) << run->output();
+    run->signal(SIGSTOP);
+    ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+    run->signal(SIGINT);
+    run->signal(SIGCONT);
+    ASSERT_TRUE(run->wait_for_exit(kStartTimeout)) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 130) << run->output();
+    EXPECT_EQ(run->end_signal(), 0) << "the run ended itself";
+    if (c.shown != kClosingText) {
+      EXPECT_EQ(run->output().find(kClosingText), std::string::npos) << "no closing prompt";
+    }
+  }
+}
+
+// With the output redirected and the keyboard as input, the console's own
+// line input takes the reply (its editing and echo stay on the console), so
+// the redirected output gets what the Linux build writes there: the prompt
+// and the reply taken, with CR LF, as for redirected input; never the
+// editing's keys. Ctrl+C is a break there as at the prompt: "*Break*"
+// behind the prompt, 130, no closing prompt.
+TEST_F(WindowsConsoleTest, KeyboardWithTheOutputRedirected) {
+  // A path of 255 bytes that names a short file.
+  std::string full;
+  while (full.size() < 252) full += "./";
+  full += "abc";
+  ASSERT_EQ(full.size(), 255u);
+  struct Case {
+    const char* name;
+    std::string keys;
+    int exit_status;
+    std::string shown;  // the start of the redirected output
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"the console edits the line",
+       "kseb\x7f"
+       "a\r",
+       0,
+       kPrompt + "ksea\r\nList of navaids from ksea.sc1",
+       {"ksea.sc1"}},
+      {"a reply of 255 bytes is kept", full + "\r", 0, kPrompt + full + "\r\n", {"abc.sc1"}},
+      {"the 256th byte is dropped", full + "d\r", 0, kPrompt + full + "\r\n", {"abc.sc1"}},
+      // The unfinished line never reaches the run.
+      {"Ctrl+C is a break", "ab\x03", 130, kPrompt + "*Break*", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    PtyRun run(
+        TARNWELD_WINE_RUNNER, dir(), {},
+        PtyOptions{.streams = PtyStreams::kInputOnly, .environment = {{"LC_ALL", "C.UTF-8"}}});
+    ASSERT_TRUE(run.wait_for_redirected_output(kPrompt, kStartTimeout)) << run.output();
+    std::this_thread::sleep_for(kSettle);
+    run.send_slowly(c.keys, milliseconds(20));
+    ASSERT_TRUE(run.wait_for_exit(kStartTimeout)) << run.output();
+
+    EXPECT_EQ(run.exit_status(), c.exit_status);
+    const std::string log = run.redirected_output();
+    EXPECT_EQ(log.substr(0, c.shown.size()), c.shown);
+    if (c.exit_status != 0) {
+      EXPECT_EQ(log, c.shown) << "nothing behind the break";
+    }
+    EXPECT_EQ(file_names(), c.files);
   }
 }
 

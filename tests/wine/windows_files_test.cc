@@ -432,6 +432,161 @@ TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
   }
 }
 
+// The working directory's Windows name under Wine, whose drive Z: is the
+// POSIX root: "Z:\\tmp\\...".
+std::string windows_path(const fs::path& posix) {
+  std::string name = "Z:" + posix.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// Names in Windows's own forms: `\\?\` (which the system hands on as it
+// stands: the run resolves `/`, `.` and `..` itself, and the case look-up
+// holds on the upper-cased name) and `\\.\`, checked for bad names as any
+// other; and names longer than MAX_PATH, reached through the `\\?\` form.
+TEST_F(WindowsFilesTest, PrefixedAndLongNamesAreTaken) {
+  const std::string here = windows_path(dir());
+  // Six folders of 50 letters: a full name of more than 300 characters.
+  std::string deep;
+  for (int i = 0; i < 6; ++i) deep += std::string(50, 'd') + "\\";
+  struct Case {
+    const char* name;
+    std::string base_name;
+    std::string folder;  // where the scenery lies, below the working directory
+    int exit_status;
+    const char* message;  // the failure's, or nullptr
+  };
+  const Case cases[] = {
+      {"\\\\?\\ and a drive", "\\\\?\\" + here + "\\ksea", "", 0, nullptr},
+      {"\\\\.\\ and a drive", "\\\\.\\" + here + "\\ksea", "", 0, nullptr},
+      {"\\\\?\\ with .. and .", "\\\\?\\" + here + "\\sub\\..\\.\\ksea", "", 0, nullptr},
+      {"\\\\?\\ with a slash", "\\\\?\\" + here + "/sub/../ksea", "", 0, nullptr},
+      {"\\\\?\\ with .. past the drive's root", "\\\\?\\Z:\\..\\..\\" + here.substr(3) + "\\ksea",
+       "", 0, nullptr},
+      {"\\\\?\\ and a drive no drive has", "\\\\?\\q:\\ksea", "", 76, "Path not found"},
+      {"\\\\?\\ and a wildcard", "\\\\?\\" + here + "\\k?ea", "", 64, "Bad file name"},
+      {"\\\\.\\ and a stream's colon", "\\\\.\\" + here + "\\ks:ea", "", 64, "Bad file name"},
+      {"a long full name", here + "\\" + deep + "ksea", deep, 0, nullptr},
+      {"a long relative name with ..", deep + "sub\\..\\ksea", deep, 0, nullptr},
+      {"a long name in the \\\\?\\ form", "\\\\?\\" + here + "\\" + deep + "ksea", deep, 0,
+       nullptr},
+      {"a long name in the \\\\.\\ form with ..", "\\\\.\\" + here + "\\" + deep + "sub\\..\\ksea",
+       deep, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    std::string folder = c.folder;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    fs::create_directories(path(folder + "sub"));
+    put_file(folder + "KSEA.sc1", two_beacon_scenery());
+
+    const ToolResult result = run({c.base_name});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(IsFailureReport(result.output, c.message)) << result.output;
+      EXPECT_FALSE(has_file(folder + "KSEA.FPD"));
+    } else {
+      EXPECT_EQ(file_bytes(folder + "KSEA.FPD").size(), 600u) << "two planner records";
+      EXPECT_NE(file_bytes(folder + "KSEA.nav").find("NDB"), std::string::npos);
+    }
+  }
+}
+
+// The executable declares long-path awareness in its application manifest,
+// so that where the system's long-path setting is on, the system itself
+// takes names longer than MAX_PATH.
+TEST_F(WindowsFilesTest, TheManifestDeclaresLongPathAwareness) {
+  if (std::string(TARNWELD_WINE_MANIFEST_OF).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that reads a manifest";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+
+  const ToolResult result = run_program_in(
+      loader, dir(), {TARNWELD_WINE_MANIFEST_OF, std::getenv("TARNWELD_WINDOWS_EXE")});
+
+  ASSERT_EQ(result.exit_status, 0) << result.errors;
+  const std::string& manifest = result.output;
+  const std::size_t settings = manifest.find("<windowsSettings>");
+  const std::size_t aware = manifest.find(
+      "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+      "</longPathAware>");
+  ASSERT_NE(settings, std::string::npos) << manifest;
+  ASSERT_NE(aware, std::string::npos) << manifest;
+  EXPECT_LT(settings, aware);
+  EXPECT_LT(aware, manifest.find("</windowsSettings>"));
+}
+
+// A pipe named as the scenery (`\\.\pipe\...`) is refused at once with 75,
+// before the screen lines, as a FIFO is: the run never waits on it.
+TEST_F(WindowsFilesTest, APipeAsTheSceneryIsRefusedAtOnce) {
+  if (std::string(TARNWELD_WINE_PIPE_SERVER).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that serves a pipe";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+  // The pipe's server writes nothing; a run that read the pipe would wait.
+  PtyRun server(loader, dir(), {TARNWELD_WINE_PIPE_SERVER, "TARNWELD-TEST.sc1", "copy", "release"},
+                PtyOptions{.streams = PtyStreams::kInputOnly});
+  ASSERT_TRUE(server.wait_for_redirected_output("ready", std::chrono::seconds(60)))
+      << server.errors();
+
+  const ToolResult result = run({"\\\\.\\pipe\\tarnweld-test"});
+
+  EXPECT_EQ(result.exit_status, 75) << result.output;
+  EXPECT_TRUE(IsFailureReport(result.output, "Path/File access error")) << result.output;
+  EXPECT_EQ(file_names(), std::vector<std::string>{}) << "nothing was made";
+}
+
+// A part of a name is taken up to 255 bytes of its UTF-8, as Linux file
+// systems take it, and refused beyond with 64 before any file is made,
+// whether the part is the file's own or a folder's, and however many UTF-16
+// units (which Windows counts) its characters are.
+TEST_F(WindowsFilesTest, NamePartsAreTakenUpTo255Bytes) {
+  const std::string e_acute = "\xc3\xa9";
+  std::string wide_part;  // 127 e acutes: 254 bytes, 127 UTF-16 units
+  for (int i = 0; i < 127; ++i) wide_part += e_acute;
+  struct Case {
+    const char* name;
+    std::string folder;  // made before the run; empty: none
+    std::string base_name;
+    int exit_status;
+    std::string scenery;  // the file the run makes; empty: none
+  };
+  const Case cases[] = {
+      {"a file's part of 255 bytes", "", std::string(251, 'A'), 0, std::string(251, 'A') + ".sc1"},
+      {"a file's part of 256 bytes", "", std::string(252, 'A'), 64, ""},
+      // 127 characters of two bytes and ".sc1": 258 bytes in 131 UTF-16 units.
+      {"a file's part of two-byte characters over 255 bytes", "", wide_part, 64, ""},
+      {"a folder's part of 255 bytes", std::string(255, 'D'), std::string(255, 'D') + "\\KSEA", 0,
+       std::string(255, 'D') + "/KSEA.sc1"},
+      {"a folder's part of 256 bytes", std::string(256, 'D'), std::string(256, 'D') + "\\KSEA", 64,
+       ""},
+      {"a folder's part of 254 bytes in 127 characters", wide_part, wide_part + "/KSEA", 0,
+       wide_part + "/KSEA.sc1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    std::error_code ignored;
+    // A folder of 256 bytes cannot be made here: the run's refusal is then
+    // its own check, as it must be (Wine would report a missing path).
+    if (!c.folder.empty()) fs::create_directory(path(c.folder), ignored);
+
+    const ToolResult result = run({c.base_name});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.exit_status == 64) {
+      EXPECT_TRUE(IsFailureReport(result.output, "Bad file name"));
+      EXPECT_EQ(result.output.find("List of navaids"), std::string::npos) << "before the screen";
+    } else {
+      EXPECT_TRUE(fs::exists(path(c.scenery))) << "the scenery was made";
+    }
+  }
+}
+
 class WindowsFullDiskTest : public WindowsFilesTest {
  protected:
   void SetUp() override {
@@ -469,6 +624,72 @@ TEST_F(WindowsFullDiskTest, AFullDiskGivesDiskFull) {
   const std::string planner = file_bytes("KSEA.FPD");
   EXPECT_GT(planner.size(), 0u);
   EXPECT_LT(planner.size(), 1450u * 300u);
+}
+
+// A disk with no room for a new output: no free entry in its folder, or no
+// free byte for what the system keeps of a new file. The output that cannot
+// be made gives 67, as the Linux build gives where no new file can be made;
+// one entry more and the run completes.
+TEST_F(WindowsFilesTest, NoRoomForANewOutputGivesTooManyFiles) {
+  const std::string scenery = two_beacon_scenery();
+  struct Case {
+    const char* name;
+    std::string options;  // the tmpfs's; its folder takes one of its entries
+    bool filled;          // no byte left before the run
+    int exit_status;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"no entry for the planner file", "size=64k,nr_inodes=2", false, 67, {"KSEA.sc1"}},
+      {"no entry for the listing file",
+       "size=64k,nr_inodes=3",
+       false,
+       67,
+       {"KSEA.FPD", "KSEA.sc1"}},
+      {"one entry for each file",
+       "size=64k,nr_inodes=4",
+       false,
+       0,
+       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1"}},
+      // Wine leaves the file it could not finish making, empty; the planner
+      // file, opened before it, is left created and empty too.
+      {"no byte for a new file",
+       "size=64k",
+       true,
+       67,
+       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "fill"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    if (::mount("tmpfs", dir().c_str(), "tmpfs", 0, c.options.c_str()) != 0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                   << "): that needs root";
+    }
+    put_file("KSEA.sc1", scenery);
+    if (c.filled) {
+      const int fd = ::open(path("fill").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      const std::string block(4096, 'x');
+      while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+      }
+      if (fd >= 0) ::close(fd);
+    }
+
+    const ToolResult result = run({"KSEA"});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output;
+    if (c.exit_status != 0) {
+      // The report follows the screen lines.
+      const std::size_t report = result.output.rfind("\r\n", result.output.size() - 3);
+      ASSERT_NE(report, std::string::npos) << result.output;
+      EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Too many files")) << result.output;
+    }
+    EXPECT_EQ(file_names(), c.files);
+    if (c.exit_status != 0) {
+      EXPECT_EQ(file_bytes("KSEA.FPD"), "") << "no planner record";
+    }
+    ::umount2(dir().c_str(), MNT_DETACH);
+  }
 }
 
 }  // namespace

@@ -31,12 +31,11 @@ std::string windows_lines(const std::string& text) {
 
 const std::string_view kWindowsHelpWords[] = {"/?", "/h", "/help"};
 
-// The help the Windows build gives, its manual's line taken from `output`,
-// the help's last line: the manual's file is the package's to name.
-std::string windows_help(const std::string& output) {
-  const std::size_t end = output.rfind("\r\n");
-  const std::size_t begin = output.rfind("\r\n", end - 1) + 2;
-  return windows_lines(help_text(kWindowsHelpWords, output.substr(begin, end - begin)));
+// The help the Windows build gives: the manual named is the text page that
+// the Windows package holds beside the executable.
+std::string windows_help() {
+  return windows_lines(
+      help_text(kWindowsHelpWords, "The manual: tarnweld.txt, beside tarnweld.exe"));
 }
 
 std::string one_ndb_scenery() {
@@ -84,7 +83,7 @@ TEST_F(WindowsOptionsTest, AnswersTouchNoFile) {
 
     EXPECT_EQ(result.exit_status, c.exit_status);
     if (c.output == "help") {
-      EXPECT_EQ(result.output, windows_help(result.output));
+      EXPECT_EQ(result.output, windows_help());
       EXPECT_EQ(result.output.rfind(windows_lines(usage_line() + "\n"), 0), 0u);
       EXPECT_EQ(result.output.find("man "), std::string::npos) << "no man page on Windows";
     } else {
@@ -188,7 +187,7 @@ TEST_F(WindowsOptionsTest, TheProgramsQuotedNameLeavesAnOptionBehindIt) {
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.errors, c.errors);
     if (c.exit_status == 0) {
-      EXPECT_EQ(result.output, windows_help(result.output));
+      EXPECT_EQ(result.output, windows_help());
     }
     EXPECT_EQ(file_names(), std::vector<std::string>{});
   }
