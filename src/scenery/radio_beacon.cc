@@ -1,16 +1,19 @@
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "scenery/record_decoders.h"
 #include "text/decimal_digits.h"
 #include "text/number_text.h"
-#include "text/short_copy.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
 namespace {
 
 constexpr int kVorKind = 29;
+constexpr std::string_view kVorText = "VOR";
+constexpr std::string_view kNdbText = "NDB";
+static_assert(kVorText.size() == kNdbText.size());
 
 }  // namespace
 
@@ -22,12 +25,13 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const float lower = bcd_value(take_field(r, at.lower));
   const float upper = bcd_value(take_field(r, at.upper));
   // The frequency: an NDB's is a whole number, a VOR's has hundredths.
+  const std::string_view type = kind == kVorKind ? kVorText : kNdbText;
+  entry.type_text = type;
+  // The frequency: an NDB's is a whole number, a VOR's has hundredths.
   if (kind == kVorKind) {
-    entry.type_text = "VOR";
     entry.type_code = "3";
     entry.frequency_text = radio_frequency_text(lower, upper);
   } else {
-    entry.type_text = "NDB";
     entry.type_code = "4";
     entry.frequency_text = ndb_frequency_text(lower, upper);
   }
@@ -55,9 +59,8 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
   if (whole != 0 && static_cast<float>(whole) == n) {
     entry.ident_text.rebuild([&](char* out) {
-      const std::string_view type = entry.type_text;
-      copy_short(out, type.data(), type.size());
-      return put_whole_digits(out + type.size(), whole);
+      std::memcpy(out, type.data(), kVorText.size());
+      return put_whole_digits(out + kVorText.size(), whole);
     });
   } else {
     entry.ident_text = entry.type_text;

@@ -125,10 +125,8 @@ inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
 }
 
 // Writes the digits of v (1 <= v < 10^8) with no leading zero at p and gives
-// the position behind them; it stores four or eight bytes, so p must have
-// room for eight. The digits come from their lanes with the leading zero
-// lanes shifted out: no digit count and no table, about 15 instructions a
-// number fewer than counting the digits first (callgrind, measure.py).
+// the position behind them. The digits come from their lanes with the
+// leading zero lanes shifted out: no digit count and no table.
 // Example: 305 writes "305".
 inline char* put_whole_digits(char* p, std::uint32_t v) {
   constexpr std::uint32_t kFourDigits = 10'000;
@@ -137,14 +135,16 @@ inline char* put_whole_digits(char* p, std::uint32_t v) {
       const std::uint32_t lanes = four_digit_lanes(v);
       const int zeros = std::countr_zero(lanes) / 8;
       const std::uint32_t digits = (lanes + static_cast<std::uint32_t>(kZeroLanes)) >> (8 * zeros);
-      std::memcpy(p, &digits, sizeof digits);
-      return p + sizeof digits - zeros;
+      const int count = static_cast<int>(sizeof digits) - zeros;
+      put_low_bytes(p, digits, count);
+      return p + count;
     }
     const std::uint64_t lanes = eight_digit_lanes(v);
     const int zeros = std::countr_zero(lanes) / 8;
     const std::uint64_t digits = (lanes + kZeroLanes) >> (8 * zeros);
-    std::memcpy(p, &digits, sizeof digits);
-    return p + sizeof digits - zeros;
+    const int count = static_cast<int>(sizeof digits) - zeros;
+    put_low_bytes(p, digits, count);
+    return p + count;
   }
   return put_decimal_digits(p, v, decimal_digit_count(v));
 }

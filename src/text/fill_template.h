@@ -86,7 +86,12 @@ char* put_known_field(char* p, const Value& value) {
   p += field.start - from;
   if constexpr (field.kind == TemplateField::Kind::kText) {
     static_assert(std::is_convertible_v<const Value&, std::string_view>, "a text for a text field");
-    return field_writers::put_text(p, field, std::string_view(value));
+    if constexpr (std::is_same_v<Value, ShortText> && field.width <= kFieldReach) {
+      value.template put_field<field.width>(p);  // one copy of the field's width
+      return p + field.width;
+    } else {
+      return field_writers::put_text(p, field, std::string_view(value));
+    }
   } else {
     static_assert(std::is_same_v<Value, float> || std::is_same_v<Value, double>,
                   "a single or a double for a number field");
@@ -109,8 +114,8 @@ template <const auto& Pattern, class... Values>
 void fill_known(std::string& line, const Values&... values) {
   constexpr std::size_t kFields = Pattern.fields.size();
   static_assert(sizeof...(Values) == kFields, "one value for each field");
-  constexpr std::size_t kBound = Pattern.text.size() + kFields * field_writers::kWidestNumber +
-                                 kLineEnd.size() + field_writers::kFillAhead;
+  constexpr std::size_t kBound =
+      Pattern.text.size() + kFields * field_writers::kWidestNumber + kLineEnd.size();
   std::array<char, kBound> buffer;
   char* p = buffer.data();
   [&]<std::size_t... I>(std::index_sequence<I...>) {
