@@ -62,12 +62,13 @@ void BM_WriteRecord(benchmark::State& state) {
   const std::vector<NavaidEntry> entries = budget_entries(budget_section());
   OutputFile file = memory_output();
   OutputChannel channel{&file, false, 0};
+  PlannerWriter planner = planner_writer(file, kBaseName);
   std::size_t i = 0;
   for (auto _ : state) {
     if (kLine) {
       write_listing_line(channel, entries[i]);
     } else {
-      write_planner_record(file, entries[i], kBaseName);
+      write_planner_record(planner, entries[i]);
     }
     if (++i == kBudgetRecords) {
       state.PauseTiming();
