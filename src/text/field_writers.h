@@ -12,11 +12,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "text/decimal_digits.h"
 #include "text/field_number.h"
@@ -74,29 +76,35 @@ inline constexpr int kFractionLanes = 4;
          !number.negative && number.units < power_of_ten(field.before + field.after);
 }
 
-// A number that fits_lanes: the positions made from the lanes of the whole
-// digits at once, the leading zero lanes but the last made blanks, and the
-// places from the lanes of theirs, with no digit count and no fill. The lanes
-// hold the first digit in their lowest byte, which is the first in memory
-// where the lowest byte is stored first.
-inline char* put_number_in_lanes(char* p, const TemplateField& field, const FieldNumber& number) {
+// The positions before the point of a field of 1 to 8 of them for a whole
+// part below 10^before: made from the lanes of its digits at once, the
+// leading zero lanes but the last made blanks, with no digit count and no
+// fill. The lanes hold the first digit in their lowest byte, which is the
+// first in memory where the lowest byte is stored first.
+inline char* put_whole_positions(char* p, int before, std::uint32_t whole) {
   constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
-  const int places = field.after;
-  const std::uint64_t one = power_of_ten(places);
-  const auto whole = static_cast<std::uint32_t>(number.units / one);
-  const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
   // (A field of at most four positions needs only four lanes, the half of
   // the work: they go into the upper half.)
-  const std::uint64_t lanes = field.before <= kFractionLanes
+  const std::uint64_t lanes = before <= kFractionLanes
                                   ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
                                   : eight_digit_lanes(whole);
   // The leading zero lanes, but never the last: a whole part of 0 shows "0".
   const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
   const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
   const std::uint64_t positions =
-      (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >> (8 * (kLanes - field.before));
-  put_low_bytes(p, positions, field.before);
-  p += field.before;
+      (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >> (8 * (kLanes - before));
+  put_low_bytes(p, positions, before);
+  return p + before;
+}
+
+// A number that fits_lanes: its positions, then the point and the places
+// from the lanes of their digits.
+inline char* put_number_in_lanes(char* p, const TemplateField& field, const FieldNumber& number) {
+  const int places = field.after;
+  const std::uint64_t one = power_of_ten(places);
+  const auto whole = static_cast<std::uint32_t>(number.units / one);
+  const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
+  p = put_whole_positions(p, field.before, whole);
   if (field.point) {
     *p++ = '.';
     if (places > 0) {
@@ -107,6 +115,49 @@ inline char* put_number_in_lanes(char* p, const TemplateField& field, const Fiel
     }
   }
   return p;
+}
+
+// The four places of each number of 256ths below 1, f / 256 rounded half
+// up ((f * 10^4 + 128) / 256, at most 9961, so nothing carries into the
+// whole part), as the ASCII digits of one word, the first in its lowest
+// byte: a table built once.
+inline constexpr std::array<std::uint32_t, 256> kFourPlacesOf256ths = [] {
+  std::array<std::uint32_t, 256> places{};
+  for (std::uint32_t f = 0; f < places.size(); ++f) {
+    places[f] = four_digit_lanes((f * 10'000 + 128) >> 8) + 0x3030'3030U;
+  }
+  return places;
+}();
+
+// Whether x, at least 0, is a whole number of 256ths below 2^24 of them,
+// as every grid value of a record is; sets `in_256ths` to it.
+[[nodiscard]] inline bool is_256ths(double x, std::uint32_t& in_256ths) {
+  constexpr double kFractionUnit = 256;
+  constexpr double kTwo24 = 16'777'216.0;
+  const double scaled = x * kFractionUnit;  // exact: a power of two
+  if (!(scaled >= 0 && scaled < kTwo24)) return false;
+  in_256ths = static_cast<std::uint32_t>(scaled);
+  return static_cast<double>(in_256ths) == scaled;
+}
+
+// Whether put_256ths takes the field: one of four places behind a point
+// and one to eight positions, as the grid columns of the listing are.
+[[nodiscard]] constexpr bool takes_256ths(const TemplateField& field) {
+  return std::endian::native == std::endian::little && field.point && field.after == 4 &&
+         field.before >= 1 && field.before <= kLanes;
+}
+
+// A number of 256ths whose whole part fits the positions, in a field that
+// takes_256ths: the positions of its whole part and the four places of its
+// 256ths from their table, which is field_number's rounding of the value
+// (a half up, the value being exact) with no multiplication up to the places
+// and no split of the units.
+inline char* put_256ths(char* p, const TemplateField& field, std::uint32_t in_256ths) {
+  p = put_whole_positions(p, field.before, in_256ths >> 8);
+  *p++ = '.';
+  const std::uint32_t places = kFourPlacesOf256ths[in_256ths & 0xFF];
+  std::memcpy(p, &places, sizeof places);
+  return p + sizeof places;
 }
 
 // Any number: the units split at the point, the sign, blanks or "%" in
@@ -158,6 +209,13 @@ inline char* put_split_number(char* p, const TemplateField& field, const FieldNu
 // rounding.
 template <class Number>
 [[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, Number x) {
+  if constexpr (std::is_same_v<Number, double>) {
+    std::uint32_t in_256ths = 0;
+    if (takes_256ths(field) && is_256ths(x, in_256ths) &&
+        (in_256ths >> 8) < power_of_ten(field.before)) {
+      return put_256ths(p, field, in_256ths);
+    }
+  }
   return put_field_number(p, field, field_number(x, field.after));
 }
 
