@@ -57,6 +57,14 @@ constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {
   return tens + ((lanes - 10 * tens) << 8);
 }
 
+// The five digits of v < 10^5 in the low five lanes: the first digit
+// alone, then the four lanes of the rest; a grid value's whole part takes
+// this, with no split into halves.
+constexpr std::uint64_t five_digit_lanes(std::uint32_t v) {
+  const std::uint32_t first = v / 10'000;
+  return static_cast<std::uint64_t>(four_digit_lanes(v - first * 10'000)) << 8 | first;
+}
+
 // "0" in every lane: lanes plus this are digits.
 inline constexpr std::uint64_t kZeroLanes = 0x3030'3030'3030'3030ULL;
 
@@ -138,6 +146,12 @@ inline char* put_whole_digits(char* p, std::uint32_t v) {
       const int count = static_cast<int>(sizeof digits) - zeros;
       put_low_bytes(p, digits, count);
       return p + count;
+    }
+    constexpr std::uint32_t kFiveDigits = 100'000;
+    if (v < kFiveDigits) {  // the first lane is the first digit, not 0
+      const std::uint64_t digits = five_digit_lanes(v) + kZeroLanes;
+      put_low_bytes(p, digits, 5);
+      return p + 5;
     }
     const std::uint64_t lanes = eight_digit_lanes(v);
     const int zeros = std::countr_zero(lanes) / 8;

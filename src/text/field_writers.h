@@ -84,10 +84,12 @@ inline constexpr int kFractionLanes = 4;
 inline char* put_whole_positions(char* p, int before, std::uint32_t whole) {
   constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
   // (A field of at most four positions needs only four lanes, the half of
-  // the work: they go into the upper half.)
+  // the work, and one of five one lane more: they go into the upper lanes.)
+  constexpr int kFiveLanes = 5;
   const std::uint64_t lanes = before <= kFractionLanes
                                   ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
-                                  : eight_digit_lanes(whole);
+                              : before == kFiveLanes ? five_digit_lanes(whole) << 24
+                                                     : eight_digit_lanes(whole);
   // The leading zero lanes, but never the last: a whole part of 0 shows "0".
   const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
   const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
