@@ -155,6 +155,12 @@ struct RecordField {
 // lower 50, upper 3 give "350".
 [[nodiscard]] ShortText ndb_frequency_text(float lower, float upper);
 
+// The same two texts of two BCD values given as the whole numbers of the
+// record's bytes (0 to 165 each, bcd_of): no test that they are such
+// numbers. Example: ndb_frequency_text(50, 3) gives "350".
+[[nodiscard]] ShortText radio_frequency_text(int lower, int upper);
+[[nodiscard]] ShortText ndb_frequency_text(int lower, int upper);
+
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
 [[nodiscard]] float whole_grid_value(double v);
 

@@ -19,8 +19,8 @@ static_assert(kVorText.size() == kNdbText.size());
 struct RadioBeaconFields {
   float range_word = 0;
   int kind = 0;
-  float lower = 0;
-  float upper = 0;
+  int lower = 0;  // BCD values
+  int upper = 0;
   std::uint32_t east = 0;
   std::uint32_t north = 0;
 };
@@ -32,8 +32,8 @@ RadioBeaconFields whole_record_fields(ByteString r) {
   return {
       .range_word = static_cast<float>(whole_field_word(r, at.range)),
       .kind = whole_field_byte(r, at.kind),
-      .lower = static_cast<float>(bcd_of(whole_field_byte(r, at.lower))),
-      .upper = static_cast<float>(bcd_of(whole_field_byte(r, at.upper))),
+      .lower = bcd_of(whole_field_byte(r, at.lower)),
+      .upper = bcd_of(whole_field_byte(r, at.upper)),
       .east = grid_in_256ths(whole_field_byte(r, at.east_fraction), whole_field_word(r, at.east)),
       .north =
           grid_in_256ths(whole_field_byte(r, at.north_fraction), whole_field_word(r, at.north))};
@@ -47,8 +47,8 @@ RadioBeaconFields short_record_fields(ByteString r) {
   RadioBeaconFields fields;
   fields.range_word = word_value(take_field(r, at.range));
   fields.kind = byte_value(take_field(r, at.kind));
-  fields.lower = bcd_value(take_field(r, at.lower));
-  fields.upper = bcd_value(take_field(r, at.upper));
+  fields.lower = static_cast<int>(bcd_value(take_field(r, at.lower)));
+  fields.upper = static_cast<int>(bcd_value(take_field(r, at.upper)));
   fields.east = grid_in_256ths(take_field(r, at.east_fraction), take_field(r, at.east));
   fields.north = grid_in_256ths(take_field(r, at.north_fraction), take_field(r, at.north));
   return fields;

@@ -78,7 +78,7 @@ namespace detail {
 // its value.
 template <const auto& Pattern, std::size_t I, class Value>
 char* put_known_field(char* p, const Value& value) {
-  constexpr TemplateField field = Pattern.fields[I];
+  constexpr const TemplateField& field = Pattern.fields[I];
   static_assert(!field.too_wide, "a number field of at most 24 positions and point");
   constexpr std::size_t from =
       I == 0 ? 0 : Pattern.fields[I - 1].start + Pattern.fields[I - 1].width;
