@@ -5,13 +5,14 @@
 // It holds at most kShortTextCapacity bytes; the system's short texts are at
 // most 27 (a type text and a number text of 24). A longer one is error 5.
 //
-// The text is held at the front of a field of blanks, kFieldReach bytes
-// longer than the longest text: so the text in a fixed-width field of up to
-// kFieldReach bytes, cut or padded with blanks, is one copy of the field's
-// width, whatever the text's length (put_field). Example: "NDB" in a field of
-// 5 is the held bytes "NDB  ".
+// The text is held at the front of a field of blanks of the capacity's
+// length: so the text in a fixed-width field of up to kFieldReach bytes,
+// cut or padded with blanks, is one copy of the field's width, whatever the
+// text's length (put_field). Example: "NDB" in a field of 5 is the held
+// bytes "NDB  ".
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +86,14 @@ class ShortText {
   template <std::size_t Width>
   void put_trimmed_field(char* out) const {
     static_assert(Width <= kFieldReach);
-    std::memcpy(out, trim_blanks(view()).data(), Width);
+    const std::string_view kept = trim_blanks(view());
+    const auto from = static_cast<std::size_t>(kept.data() - bytes_.data());
+    if (from + Width <= bytes_.size()) {
+      std::memcpy(out, kept.data(), Width);
+    } else {  // what is left ends within the width of the held bytes' end
+      std::memset(out, kBlank, Width);
+      std::memcpy(out, kept.data(), std::min(kept.size(), Width));
+    }
   }
 
   friend bool operator==(const ShortText& a, std::string_view b) { return a.view() == b; }
@@ -103,8 +111,8 @@ class ShortText {
   [[noreturn]] static void fail_too_long();  // error 5
 
   // The text, then blanks.
-  std::array<char, kShortTextCapacity + kFieldReach> bytes_ = [] {
-    std::array<char, kShortTextCapacity + kFieldReach> blanks;
+  std::array<char, kShortTextCapacity> bytes_ = [] {
+    std::array<char, kShortTextCapacity> blanks;
     blanks.fill(kBlank);
     return blanks;
   }();

@@ -66,9 +66,14 @@ TEST(ShortTextTest, TrimmedFieldDropsTheBlanksAround) {
   for (const Case& c : cases) {
     EXPECT_EQ(in_trimmed_field<5>(ShortText(c.text)), c.in_five) << '"' << c.text << '"';
   }
-  // Blanks to the end of the held text: what is left begins at its end.
+  // What is left ends near the end of the longest text held: the field
+  // still holds it whole and blanks, and no more.
   const std::string blanks(kShortTextCapacity, ' ');
   EXPECT_EQ(in_trimmed_field<8>(ShortText(blanks)), "        ");
+  EXPECT_EQ(in_trimmed_field<8>(ShortText(blanks.substr(2) + "AB")), "AB      ");
+  EXPECT_EQ(in_trimmed_field<8>(ShortText(blanks.substr(4) + "ABC ")), "ABC     ");
+  EXPECT_EQ(in_trimmed_field<8>(ShortText(blanks.substr(10) + "ABCDEFGH  ")), "ABCDEFGH");
+  EXPECT_EQ(in_trimmed_field<8>(ShortText(blanks.substr(8) + "ABCDEFGH")), "ABCDEFGH");
 }
 
 // Each way a text is written over a longer one leaves only blanks behind it.
