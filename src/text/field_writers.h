@@ -109,7 +109,9 @@ inline char* put_number_in_lanes(char* p, const TemplateField& field, const Fiel
   p = put_whole_positions(p, field.before, whole);
   if (field.point) {
     *p++ = '.';
-    if (places > 0) {
+    if (places == 1) {  // one digit needs no lanes
+      *p++ = static_cast<char>('0' + fraction);
+    } else if (places > 1) {
       const std::uint32_t digits =
           (four_digit_lanes(fraction) + 0x3030'3030U) >> (8 * (kFractionLanes - places));
       put_low_bytes(p, digits, places);
