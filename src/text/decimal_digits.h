@@ -93,8 +93,8 @@ inline void put_low_bytes(char* p, std::uint64_t bytes, int count) {
 inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
   constexpr std::uint64_t kTen8 = 100'000'000;
   // Up to sixteen digits from the lanes of four or eight digits at once, no
-  // loop and no table: about 10 instructions a record fewer than two digits
-  // at a time (callgrind, measure.py). The lanes hold the first digit in
+  // loop and no table, where two digits at a time take a division each. The
+  // lanes hold the first digit in
   // their lowest byte, which is the first in memory where the lowest byte
   // is stored first.
   if constexpr (std::endian::native == std::endian::little) {

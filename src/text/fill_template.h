@@ -105,9 +105,9 @@ char* put_known_field(char* p, const Value& value) {
 // and one value for each of its fields in order, of the field's kind (a
 // float or a double for a number field, a text for a text field), which the
 // build checks: the line is written with each field's shape built in, with
-// no scan of the template, no test of a value's kind and no loop. That
-// saves about 500 instructions a record over fill_fields (callgrind,
-// measure.py); fill_known_test.cc holds the two to the same lines.
+// no scan of the template, no test of a value's kind and no loop, the most
+// of a record line's work under fill_fields; fill_known_test.cc holds the
+// two to the same lines.
 // Example: fill_known<kShortLineTemplate>(line, 7.0f, "NDB", ...) appends
 // what fill_template(line, kShortLineTemplate, {7.0f, "NDB", ...}) does.
 template <const auto& Pattern, class... Values>
