@@ -62,8 +62,8 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
   return p;
 }
 
-// The positions before the point of a field of at most eight, as digits
-// of `whole`, its leading zeros but the last one blanks.
+// The lanes of digits that a field's positions (at most eight) and places
+// (at most four) are made from, all at once.
 inline constexpr int kLanes = 8;
 inline constexpr int kFractionLanes = 4;
 
