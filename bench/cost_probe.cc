@@ -70,6 +70,7 @@ struct Bench {
   std::vector<NavaidEntry> entries = budget_entries(section);
   OutputFile listing_file = memory_output();
   OutputFile planner = memory_output();
+  PlannerWriter planner_file = planner_writer(planner, kBaseName);
   OutputChannel listing{&listing_file, false, 0};
   NavaidEntry entry;
   std::vector<double> frequencies = vor_frequencies();
@@ -104,7 +105,7 @@ constexpr NamedPiece kPieces[] = {
      }},
     {"planner",
      [](Bench& b, std::size_t i) {
-       write_planner_record(b.planner, b.entries[i], kBaseName);
+       write_planner_record(b.planner_file, b.entries[i]);
        keep_small(b.planner);
      }},
     {"text_whole",

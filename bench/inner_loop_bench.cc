@@ -1,7 +1,10 @@
 // Benchmarks of the run's inner loop: the record walk over the 1,400-record
-// budget section in memory, and the renderings every record needs.
+// budget section in memory, with its baseline (a copy of the same output
+// bytes, record by record), and the renderings every record needs. The
+// walk and its baseline show the time per record.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "budget_section.h"
@@ -21,6 +24,14 @@ namespace {
 
 constexpr std::string_view kBaseName = "FULL";
 
+// Nanoseconds per record, shown beside the items' rate.
+void count_records(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(kBudgetRecords));
+  state.counters["per_record"] = benchmark::Counter(
+      static_cast<double>(kBudgetRecords),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The whole walk: decode, listing line and planner record of 1,400 records,
 // into files kept in memory.
 void BM_WalkRecords(benchmark::State& state) {
@@ -36,11 +47,51 @@ void BM_WalkRecords(benchmark::State& state) {
     benchmark::DoNotOptimize(listing_file.buffer.data());
     benchmark::DoNotOptimize(planner.buffer.data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(kBudgetRecords));
+  count_records(state);
   state.SetBytesProcessed(state.iterations() *
                           static_cast<long>(listing_file.buffer.size() + planner.buffer.size()));
 }
 BENCHMARK(BM_WalkRecords);
+
+// The walk's baseline: the same output bytes, each record's listing line
+// and planner record copied from where they were made once into the same
+// files in memory, one line and one record at a time. The walk's time over
+// this is what decoding and rendering add to moving the bytes.
+void BM_CopyOutputBytes(benchmark::State& state) {
+  const NavaidSection section = budget_section();
+  OutputFile listing_file = memory_output();
+  OutputFile planner = memory_output();
+  OutputChannel listing{&listing_file, false, 0};
+  NavaidEntry entry;
+  walk_records(section, entry, listing, planner, kBaseName);
+  const std::string lines = listing_file.buffer;
+  const std::string records = planner.buffer;
+  // Where each record's line ends: every line ends in CR LF.
+  std::vector<std::size_t> line_ends;
+  for (std::size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 1)) {
+    line_ends.push_back(at + 1);
+  }
+  if (line_ends.size() != kBudgetRecords || records.size() != kBudgetRecords * kPlannerRecordSize) {
+    state.SkipWithError("the walk wrote other lines or records than one of each a record");
+    return;
+  }
+  for (auto _ : state) {
+    listing_file.buffer.clear();
+    planner.buffer.clear();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < kBudgetRecords; ++i) {
+      listing_file.buffer.append(lines, from, line_ends[i] - from);
+      from = line_ends[i];
+      planner.buffer.append(records, i * kPlannerRecordSize, kPlannerRecordSize);
+    }
+    benchmark::DoNotOptimize(listing_file.buffer.data());
+    benchmark::DoNotOptimize(planner.buffer.data());
+  }
+  count_records(state);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<long>(listing_file.buffer.size() + planner.buffer.size()));
+}
+BENCHMARK(BM_CopyOutputBytes);
 
 void BM_DecodeRadioBeacon(benchmark::State& state) {
   const NavaidSection section = budget_section();
@@ -62,12 +113,13 @@ void BM_WriteRecord(benchmark::State& state) {
   const std::vector<NavaidEntry> entries = budget_entries(budget_section());
   OutputFile file = memory_output();
   OutputChannel channel{&file, false, 0};
+  PlannerWriter planner = planner_writer(file, kBaseName);
   std::size_t i = 0;
   for (auto _ : state) {
     if (kLine) {
       write_listing_line(channel, entries[i]);
     } else {
-      write_planner_record(file, entries[i], kBaseName);
+      write_planner_record(planner, entries[i]);
     }
     if (++i == kBudgetRecords) {
       state.PauseTiming();

@@ -7,19 +7,20 @@ records, each with its listing line and its planner record):
   instructions per record   callgrind's count of a full run less that of an
                             early-end run (a scenery of the same size whose
                             section is too small to be walked), / 1,400;
-                            repeatable on a noisy machine        budget 1,200
-  wall-time ratio           median over paired runs of the full run's time
-                            over the floor's: tarnweld_floor (floor.cc)
-                            makes the system calls a run must make, with the
-                            same byte counts, and nothing else   budget 1.15
+                            repeatable on a noisy machine        budget 1,000
+  wall-time ratio           median over paired runs (at least 60) of the
+                            full run's time over the floor's: tarnweld_floor
+                            (floor.cc) makes the system calls a run must
+                            make, plain, with the same byte counts, and
+                            nothing else                         budget 1.10
   peak memory               median difference of the peak resident size,
                             full run less early-end run          budget 1 MiB
 
 and, shown beside them, the start-up: the instructions of the early-end run
-and of the floor's whole run. The floor is the fair one when it is linked
-as tarnweld is, with the C++ runtime linked in (CMakeLists.txt): a floor
-that loads libstdc++ starts slower than the tool it is held against, and
-this script says so.
+and of the floor's whole run, and the shared libraries each names. The
+floor is the fair one when it is linked as tarnweld is, with the C++
+runtime linked in (CMakeLists.txt): a floor that loads libstdc++ starts
+slower than the tool it is held against, and this script says so.
 
 Usage: measure.py TARNWELD [--floor TARNWELD_FLOOR] [--check] [--pairs N]
 The floor is bench/tarnweld_floor beside TARNWELD unless given (the build
@@ -34,6 +35,7 @@ takes as skipped.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import struct
@@ -46,8 +48,8 @@ RECORDS = 1400
 RECORD_LENGTH = 20
 PLANNER_RECORD = 300
 HEADER_SIZE = 73
-BUDGET_INSTRUCTIONS = 1200
-BUDGET_RATIO = 1.15
+BUDGET_INSTRUCTIONS = 1000
+BUDGET_RATIO = 1.10
 BUDGET_MEMORY_KIB = 1024
 SKIPPED = 77
 
@@ -128,11 +130,12 @@ def instructions(command, directory):
     raise RuntimeError('callgrind printed no count:\n' + result.stderr)
 
 
-def loads_cxx_runtime(program):
-    """Whether the program names the shared C++ runtime among the libraries
-    the loader maps for it (the name stands in its dynamic string table)."""
+def shared_libraries(program):
+    """The shared libraries the program names for the loader to map (their
+    names stand in its dynamic string table), the loader itself left out."""
     with open(program, 'rb') as f:
-        return b'libstdc++.so' in f.read()
+        names = re.findall(rb'(?<=\0)lib[A-Za-z0-9_+-]*\.so(?:\.[0-9]+)*(?=\0)', f.read())
+    return sorted({n.decode() for n in names})
 
 
 def main():
@@ -140,7 +143,7 @@ def main():
     parser.add_argument('tool')
     parser.add_argument('--floor')
     parser.add_argument('--check', action='store_true')
-    parser.add_argument('--pairs', type=int, default=31)
+    parser.add_argument('--pairs', type=int, default=61)
     args = parser.parse_args()
     if shutil.which('valgrind') is None:
         print('valgrind not found: the budget is not measured')
@@ -202,7 +205,9 @@ def main():
     print('start-up: the early-end run %d instructions, the floor\'s whole run %d '
           '(full run %d)' % (early, floor_instructions, full))
     for name, program in (('tarnweld', tool), ('the floor', floor)):
-        if loads_cxx_runtime(program):
+        libraries = shared_libraries(program)
+        print('shared libraries of %s: %s' % (name, ' '.join(libraries) or 'none'))
+        if any(n.startswith('libstdc++.so') for n in libraries):
             print('note: %s loads the shared C++ runtime; the fair floor and the tool both '
                   'have it linked in' % name)
     return 1 if args.check and over else 0

@@ -20,56 +20,42 @@ constexpr PlannerField kBaseNameField{28, 8};
 constexpr PlannerField kNorthField{36, 5};
 constexpr PlannerField kEastField{41, 5};
 constexpr PlannerField kFrequencyField{50, 6};
-// put_over_blanks copies at most two pieces of four bytes.
-static_assert(std::max({kTypeCodeField.width, kIdentField.width, kBaseNameField.width,
-                        kNorthField.width, kEastField.width, kFrequencyField.width}) <= 8);
 
-// Writes the first bytes of `text`, at most the field's width, over the
-// field: on a record of blanks that is the fixed-width field, whose rest is
-// blanks already.
-void put_over_blanks(PlannerRecord& record, PlannerField field, std::string_view text) {
-  const std::size_t n = std::min(text.size(), field.width);
-  char* const out = record.data() + field.offset;
-  // Two to eight bytes are copied as two pieces of fixed size, the first and
-  // the last four (or two), which overlap when there are fewer than eight
-  // (or four): the compiler makes a copy by count a loop of single bytes.
-  // Saves about 120 instructions a record (callgrind, measure.py).
-  if (n >= 4) {
-    std::memcpy(out, text.data(), 4);
-    std::memcpy(out + n - 4, text.data() + n - 4, 4);
-  } else if (n >= 2) {
-    std::memcpy(out, text.data(), 2);
-    std::memcpy(out + n - 2, text.data() + n - 2, 2);
-  } else if (n == 1) {
-    out[0] = text[0];
-  }
+// The record's blanks with the base name in its field.
+PlannerRecord blank_record(std::string_view base_name) {
+  PlannerRecord record;
+  record.fill(kBlank);
+  std::memcpy(record.data() + kBaseNameField.offset, base_name.data(),
+              std::min(base_name.size(), kBaseNameField.width));
+  return record;
+}
+
+// Writes the entry's texts into their fields, each at its full width: one
+// copy of the width each, as an entry's texts are held in blanks.
+void put_entry_fields(PlannerRecord& record, const NavaidEntry& entry) {
+  char* const out = record.data();
+  entry.type_code.put_field<kTypeCodeField.width>(out + kTypeCodeField.offset);
+  entry.ident_text.put_field<kIdentField.width>(out + kIdentField.offset);
+  entry.north_text.put_trimmed_field<kNorthField.width>(out + kNorthField.offset);
+  entry.east_text.put_trimmed_field<kEastField.width>(out + kEastField.offset);
+  entry.frequency_text.put_field<kFrequencyField.width>(out + kFrequencyField.offset);
 }
 
 }  // namespace
 
 PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name) {
-  PlannerRecord record;
-  // Blanked in fills of at most 128 bytes, which are built as stores of 16
-  // bytes: a fill of the whole record is a repeated store, whose every step
-  // callgrind counts, and the array's own fill a loop of eight-byte stores;
-  // saves about 30 instructions a record (measure.py).
-  constexpr std::size_t kFillPiece = 128;
-  for (std::size_t at = 0; at < record.size(); at += kFillPiece) {
-    std::memset(record.data() + at, kBlank, std::min(kFillPiece, record.size() - at));
-  }
-  put_over_blanks(record, kTypeCodeField, entry.type_code);
-  put_over_blanks(record, kIdentField, entry.ident_text);
-  put_over_blanks(record, kBaseNameField, base_name);
-  put_over_blanks(record, kNorthField, trim_blanks(entry.north_text));
-  put_over_blanks(record, kEastField, trim_blanks(entry.east_text));
-  put_over_blanks(record, kFrequencyField, entry.frequency_text);
+  PlannerRecord record = blank_record(base_name);
+  put_entry_fields(record, entry);
   return record;
 }
 
-void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
-                          std::string_view base_name) {
-  const PlannerRecord record = planner_record(entry, base_name);
-  write_through(planner, std::string_view(record.data(), record.size()));
+PlannerWriter planner_writer(OutputFile& file, std::string_view base_name) {
+  return PlannerWriter{&file, blank_record(base_name)};
+}
+
+void write_planner_record(PlannerWriter& planner, const NavaidEntry& entry) {
+  put_entry_fields(planner.record, entry);
+  write_through(*planner.file, std::string_view(planner.record.data(), planner.record.size()));
 }
 
 }  // namespace tarnweld

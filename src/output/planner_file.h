@@ -31,9 +31,19 @@ using PlannerRecord = std::array<char, kPlannerRecordSize>;
 // and blanks to the 300th byte.
 [[nodiscard]] PlannerRecord planner_record(const NavaidEntry& entry, std::string_view base_name);
 
+// The planner file of one run as its records are written: the file, and
+// the record's blanks with the run's base name in its field, held from one
+// record to the next, so that each record is only its entry's fields
+// written over the one before, each at its full width.
+struct PlannerWriter {
+  OutputFile* file = nullptr;
+  PlannerRecord record{};
+};
+
+[[nodiscard]] PlannerWriter planner_writer(OutputFile& file, std::string_view base_name);
+
 // Builds the entry's record and hands it to the system at once (one write),
 // so that a refusal is seen at this record, behind its listing line.
-void write_planner_record(OutputFile& planner, const NavaidEntry& entry,
-                          std::string_view base_name);
+void write_planner_record(PlannerWriter& planner, const NavaidEntry& entry);
 
 }  // namespace tarnweld

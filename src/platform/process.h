@@ -7,6 +7,8 @@
 //     is no allocation that can fail softly: a stack that cannot grow ends
 //     the process with a signal. So a limit on the address space or on the
 //     stack that is too small for the run is met here, before the first step.
+//     Where the system's limits show the stack ample (stack_is_ample), it is
+//     touched with no handler of that signal set and reset around it.
 //  2. A reserve of memory (kMemoryReserve) is taken, and every allocation
 //     failure from then on is handled as below.
 // prepare_standard_streams follows once it is known that a run follows
@@ -33,6 +35,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "errors/run_error.h"
 
@@ -43,6 +46,22 @@ namespace tarnweld {
 // a UTF-8 locale) completes under a limit of 16 KiB on the whole stack,
 // arguments, environment and loader included.
 inline constexpr std::size_t kRunStackDepth = 64 * 1024;
+
+// The stack limit from which the run's stack is had whatever the start has
+// used: a system lets the arguments and the environment take at most a
+// quarter of the stack's limit, which leaves 12 times kRunStackDepth.
+inline constexpr std::uint64_t kAmpleStack = 16 * kRunStackDepth;
+inline constexpr std::uint64_t kNoLimit = UINT64_MAX;
+
+// Whether the stack can grow by kRunStackDepth for certain under a limit on
+// the stack and one on the address space (in bytes, kNoLimit for none): a
+// stack limit of at least kAmpleStack and no limit on the address space,
+// which a growing stack could meet. Example: 8 MiB and no limit give true;
+// 8 MiB and a 1 GiB address space, false.
+[[nodiscard]] constexpr bool stack_is_ample(std::uint64_t stack_limit,
+                                            std::uint64_t address_space_limit) {
+  return stack_limit >= kAmpleStack && address_space_limit == kNoLimit;
+}
 
 // The memory kept for the end of the run: its report, its closing and the
 // closing prompt take a few KiB at most (the screen's buffer may double).

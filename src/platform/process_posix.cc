@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/files.h"
 #include "platform/native_process.h"
+#include "platform/process.h"
 
 // The start of the process on POSIX systems.
 
@@ -42,7 +45,23 @@ int native_open_standard_streams() {
   return 0;
 }
 
+namespace {
+
+// The limit on a resource, kNoLimit for none.
+std::uint64_t limit_of(int resource) {
+  rlimit limit{};
+  if (::getrlimit(resource, &limit) != 0) return 0;  // unknown: the stack is guarded
+  return limit.rlim_cur == RLIM_INFINITY ? kNoLimit : static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+}  // namespace
+
 bool native_touch_stack(void (*touch)()) {
+  // An ample stack needs no guard: its growth cannot fail.
+  if (stack_is_ample(limit_of(RLIMIT_STACK), limit_of(RLIMIT_AS))) {
+    touch();
+    return true;
+  }
   stack_t own{};
   own.ss_sp = signal_stack;
   own.ss_size = sizeof signal_stack;

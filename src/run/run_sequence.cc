@@ -241,6 +241,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
   const ByteString s(section);
   const auto n = static_cast<long>(s.size());
   long p = 1;
+  PlannerWriter planner_file = planner_writer(planner, base_name);
   entry.sequence = 0;
   do {
     entry.sequence += 1;
@@ -252,7 +253,7 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
     kind.decode(s, p, length, entry);
     write_listing_line(listing, entry);
     if (sinks != nullptr) hand_on(*sinks, entry);
-    if (entry.writes_planner_record) write_planner_record(planner, entry, base_name);
+    if (entry.writes_planner_record) write_planner_record(planner_file, entry);
     p += length;
   } while (p < n);
 }

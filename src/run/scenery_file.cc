@@ -23,16 +23,7 @@ NavaidSection read_navaid_section(const std::string& name, const SceneryHeader& 
                                   std::optional<InputFile>& file) {
   file = open_scenery_file(name);
   const SectionBounds bounds = section_bounds(header);
-  // The bytes are zeroed before they are read, a kilobyte at a time: the C
-  // library fills a larger piece with one repeated store on most
-  // processors, whose every byte callgrind counts (about 20 instructions a
-  // record of the largest section, measure.py); the bytes are the same.
-  constexpr std::size_t kZeroStep = 1024;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(bounds.size);
-  while (bytes.size() < bounds.size) {
-    bytes.resize(std::min(bounds.size, bytes.size() + kZeroStep));
-  }
+  std::vector<std::uint8_t> bytes(bounds.size);
   read_at(*file, bounds.offset, bytes);
   return navaid_section(std::move(bytes), bounds.size);
 }

@@ -1,6 +1,7 @@
 #include "scenery/field_decoders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,28 @@ constexpr double kHeaderFractionUnit = 65536;
 constexpr double kRangeUnitMetres = 256;
 constexpr double kMetresPerNauticalMile = 1852;
 constexpr float kLargestBcdValue = 165;  // 0xFF: two nibbles of 15
+
+// The hundredths of a frequency as its text shows them behind the whole
+// digits, blank-padded to four bytes, and how many of them are the text:
+// none for 0, ".5" for 50, ".25" for 25. A table built once, so that a
+// frequency text is two copies of fixed size and no test of its last digit.
+struct HundredthsText {
+  std::array<char, 4> bytes;
+  std::uint8_t size;
+};
+constexpr std::array<HundredthsText, 100> kHundredthsTexts = [] {
+  std::array<HundredthsText, 100> texts{};
+  for (std::size_t h = 0; h < texts.size(); ++h) {
+    HundredthsText& text = texts[h];
+    text.bytes = {' ', ' ', ' ', ' '};
+    text.size = h == 0 ? 0 : h % 10 == 0 ? 2 : 3;
+    if (h == 0) continue;
+    text.bytes[0] = '.';
+    text.bytes[1] = static_cast<char>('0' + h / 10);
+    if (h % 10 != 0) text.bytes[2] = static_cast<char>('0' + h % 10);
+  }
+  return texts;
+}();
 
 // A value that bcd_value gives: a whole number from 0 to 165.
 bool is_bcd_value(float v) {
@@ -55,51 +78,51 @@ double radio_frequency(float lower, float upper) {
   return hundredths / 100.0;
 }
 
+ShortText radio_frequency_text(int lower, int upper) {
+  // The frequency is the double nearest h / 100, a value from 100 to
+  // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of a
+  // unit of its 16th digit (10^-13 from 100 on), and the decimal form cuts
+  // a remainder of up to 0.49982 units: the 16 digits are those of h / 100
+  // itself, with the point at 3. Its text is so the plain writing of h /
+  // 100: the three whole digits, then, unless the hundredths are zero, a
+  // point and the hundredths without a trailing zero. Those are 100 + upper
+  // + lower / 100 (lower is at most 165) and lower % 100, whose texts come
+  // from the table of digit pairs and the one of hundredths.
+  const auto whole = static_cast<std::uint32_t>(100 + upper + lower / 100);
+  const HundredthsText& hundredths = kHundredthsTexts[static_cast<std::size_t>(lower % 100)];
+  return ShortText::built([&](char* out) {
+    *out++ = static_cast<char>('0' + whole / 100);
+    std::memcpy(out, &kDigitPairs[2 * (whole % 100)], 2);
+    out += 2;
+    std::memcpy(out, hundredths.bytes.data(), hundredths.bytes.size());  // blanks behind
+    return out + hundredths.size;
+  });
+}
+
 ShortText radio_frequency_text(float lower, float upper) {
   if (is_bcd_value(lower) && is_bcd_value(upper)) {
-    // The frequency is the double nearest h / 100, a value from 100 to
-    // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of
-    // a unit of its 16th digit (10^-13 from 100 on), and the decimal form
-    // cuts a remainder of up to 0.49982 units: the 16 digits are those of
-    // h / 100 itself, with the point at 3. Its text is so the plain writing
-    // of h / 100: the three whole digits, then, unless the hundredths are
-    // zero, a point and the hundredths without a trailing zero. Those are
-    // 100 + upper + lower / 100 (lower is at most 165) and lower % 100, whose
-    // digits come from the table of digit pairs, with no division left to
-    // the digit writers: about 20 instructions a record fewer (callgrind,
-    // measure.py).
-    const int lower_value = static_cast<int>(lower);
-    const auto whole =
-        static_cast<std::uint32_t>(100 + static_cast<int>(upper) + lower_value / 100);
-    const auto hundredths = static_cast<std::size_t>(lower_value % 100);
-    return ShortText::built([&](char* out) {
-      *out++ = static_cast<char>('0' + whole / 100);
-      std::memcpy(out, &kDigitPairs[2 * (whole % 100)], 2);
-      out += 2;
-      if (hundredths == 0) return out;
-      *out++ = '.';
-      std::memcpy(out, &kDigitPairs[2 * hundredths], 2);
-      return out + (hundredths % 10 == 0 ? 1 : 2);
-    });
+    return radio_frequency_text(static_cast<int>(lower), static_cast<int>(upper));
   }
   return trim_blanks(number_text(radio_frequency(lower, upper)));
 }
 
+ShortText ndb_frequency_text(int lower, int upper) {
+  // 100 * upper + lower is a whole number below 10^7, whose free-format
+  // text is a blank and its digits: the digits alone, in whole numbers,
+  // with no text made and trimmed.
+  const auto frequency = static_cast<std::uint32_t>(100 * upper + lower);
+  return ShortText::built([&](char* out) {
+    if (frequency == 0) {
+      *out++ = '0';
+      return out;
+    }
+    return put_whole_digits(out, frequency);
+  });
+}
+
 ShortText ndb_frequency_text(float lower, float upper) {
   if (is_bcd_value(lower) && is_bcd_value(upper)) {
-    // 100 * upper + lower is a whole number below 10^7, whose free-format
-    // text is a blank and its digits: the digits alone, in whole numbers,
-    // with no text made and trimmed, save about 60 instructions an NDB
-    // record (callgrind, measure.py).
-    const auto frequency =
-        static_cast<std::uint32_t>(100 * static_cast<int>(upper) + static_cast<int>(lower));
-    return ShortText::built([&](char* out) {
-      if (frequency == 0) {
-        *out++ = '0';
-        return out;
-      }
-      return put_whole_digits(out, frequency);
-    });
+    return ndb_frequency_text(static_cast<int>(lower), static_cast<int>(upper));
   }
   return trim_blanks(number_text(100.0 * static_cast<double>(upper) + static_cast<double>(lower)));
 }

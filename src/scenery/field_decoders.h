@@ -73,11 +73,23 @@ struct RecordField {
   return static_cast<float>(high * 256 + low);
 }
 
-// The two decimal digits of the first byte, with no test that a nibble is a
-// digit. Example: 0x47 gives 47, 0xA0 100, 0xFF 165.
+// The two decimal digits packed into a byte x (0-255), with no test that a
+// nibble is a digit. Example: 0x47 gives 47, 0xA0 100, 0xFF 165.
+[[nodiscard]] constexpr int bcd_of(int x) { return ((x & 0xF0) / 16) * 10 + (x & 0x0F); }
+
+// The same of the first byte of s.
 [[nodiscard]] inline float bcd_value(ByteString s, Site where = Site::current()) {
-  const int x = byte_value(s, where);
-  return static_cast<float>(((x & 0xF0) / 16) * 10 + (x & 0x0F));
+  return static_cast<float>(bcd_of(byte_value(s, where)));
+}
+
+// The byte and the little-endian word of a field that lies inside record r
+// (its caller has found r whole): read at their places, with no test.
+[[nodiscard]] inline int whole_field_byte(ByteString r, RecordField field) {
+  return r[static_cast<std::size_t>(field.position - 1)];
+}
+[[nodiscard]] inline int whole_field_word(ByteString r, RecordField field) {
+  const auto at = static_cast<std::size_t>(field.position - 1);
+  return r[at + 1] * 256 + r[at];
 }
 
 // The grid value a stored word stands for: 0 is 16384, 49152 is 0.
@@ -99,6 +111,13 @@ struct RecordField {
   constexpr std::uint32_t kFractionUnit = 256;  // a record's fraction byte, in 1/256
   const auto whole = static_cast<std::uint32_t>(grid_shift(word_value(word, where)));
   return whole * kFractionUnit + static_cast<std::uint32_t>(byte_value(fraction, where));
+}
+
+// The same of a fraction byte's and a grid word's values.
+[[nodiscard]] inline std::uint32_t grid_in_256ths(int fraction, int word) {
+  constexpr std::uint32_t kFractionUnit = 256;
+  const auto whole = static_cast<std::uint32_t>(grid_shift(static_cast<float>(word)));
+  return whole * kFractionUnit + static_cast<std::uint32_t>(fraction);
 }
 
 // The same grid value. Example: fraction 128 and word 0 give 16384.5.
@@ -135,6 +154,12 @@ struct RecordField {
 // free-format number text of 100 * upper + lower without blanks. Example:
 // lower 50, upper 3 give "350".
 [[nodiscard]] ShortText ndb_frequency_text(float lower, float upper);
+
+// The same two texts of two BCD values given as the whole numbers of the
+// record's bytes (0 to 165 each, bcd_of): no test that they are such
+// numbers. Example: ndb_frequency_text(50, 3) gives "350".
+[[nodiscard]] ShortText radio_frequency_text(int lower, int upper);
+[[nodiscard]] ShortText ndb_frequency_text(int lower, int upper);
 
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
 [[nodiscard]] float whole_grid_value(double v);

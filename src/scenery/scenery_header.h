@@ -87,8 +87,7 @@ using NavaidSection = std::vector<std::uint8_t>;
 
 // The section from the bytes read at its offset: the first `size` of them,
 // zero bytes standing in for those beyond the end of the file. The bytes are
-// taken over, not copied: a copy of the largest section would cost some 40
-// instructions a record (callgrind, bench/measure.py).
+// taken over, not copied: a copy would move the whole section once more.
 [[nodiscard]] NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size);
 
 }  // namespace tarnweld

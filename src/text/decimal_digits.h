@@ -57,6 +57,14 @@ constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {
   return tens + ((lanes - 10 * tens) << 8);
 }
 
+// The five digits of v < 10^5 in the low five lanes: the first digit
+// alone, then the four lanes of the rest; a grid value's whole part takes
+// this, with no split into halves.
+constexpr std::uint64_t five_digit_lanes(std::uint32_t v) {
+  const std::uint32_t first = v / 10'000;
+  return static_cast<std::uint64_t>(four_digit_lanes(v - first * 10'000)) << 8 | first;
+}
+
 // "0" in every lane: lanes plus this are digits.
 inline constexpr std::uint64_t kZeroLanes = 0x3030'3030'3030'3030ULL;
 
@@ -85,8 +93,8 @@ inline void put_low_bytes(char* p, std::uint64_t bytes, int count) {
 inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
   constexpr std::uint64_t kTen8 = 100'000'000;
   // Up to sixteen digits from the lanes of four or eight digits at once, no
-  // loop and no table: about 10 instructions a record fewer than two digits
-  // at a time (callgrind, measure.py). The lanes hold the first digit in
+  // loop and no table, where two digits at a time take a division each. The
+  // lanes hold the first digit in
   // their lowest byte, which is the first in memory where the lowest byte
   // is stored first.
   if constexpr (std::endian::native == std::endian::little) {
@@ -125,10 +133,8 @@ inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
 }
 
 // Writes the digits of v (1 <= v < 10^8) with no leading zero at p and gives
-// the position behind them; it stores four or eight bytes, so p must have
-// room for eight. The digits come from their lanes with the leading zero
-// lanes shifted out: no digit count and no table, about 15 instructions a
-// number fewer than counting the digits first (callgrind, measure.py).
+// the position behind them. The digits come from their lanes with the
+// leading zero lanes shifted out: no digit count and no table.
 // Example: 305 writes "305".
 inline char* put_whole_digits(char* p, std::uint32_t v) {
   constexpr std::uint32_t kFourDigits = 10'000;
@@ -137,14 +143,22 @@ inline char* put_whole_digits(char* p, std::uint32_t v) {
       const std::uint32_t lanes = four_digit_lanes(v);
       const int zeros = std::countr_zero(lanes) / 8;
       const std::uint32_t digits = (lanes + static_cast<std::uint32_t>(kZeroLanes)) >> (8 * zeros);
-      std::memcpy(p, &digits, sizeof digits);
-      return p + sizeof digits - zeros;
+      const int count = static_cast<int>(sizeof digits) - zeros;
+      put_low_bytes(p, digits, count);
+      return p + count;
+    }
+    constexpr std::uint32_t kFiveDigits = 100'000;
+    if (v < kFiveDigits) {  // the first lane is the first digit, not 0
+      const std::uint64_t digits = five_digit_lanes(v) + kZeroLanes;
+      put_low_bytes(p, digits, 5);
+      return p + 5;
     }
     const std::uint64_t lanes = eight_digit_lanes(v);
     const int zeros = std::countr_zero(lanes) / 8;
     const std::uint64_t digits = (lanes + kZeroLanes) >> (8 * zeros);
-    std::memcpy(p, &digits, sizeof digits);
-    return p + sizeof digits - zeros;
+    const int count = static_cast<int>(sizeof digits) - zeros;
+    put_low_bytes(p, digits, count);
+    return p + count;
   }
   return put_decimal_digits(p, v, decimal_digit_count(v));
 }

@@ -55,8 +55,8 @@ namespace detail {
 //
 // A value of at most 24 significant bits below 2^24 (a single of that size,
 // a grid value in 1/256) is rounded once, in whole numbers, to at most 7
-// places: it needs no 16 digits made first, which saves about 150
-// instructions a record (callgrind, measure.py). It is exact: with |x| = m /
+// places: it needs no 16 digits made first, which are most of a number
+// field's work otherwise. It is exact: with |x| = m /
 // 2^j, m < 2^24, the point k of the 16 digits is at most 8, and a halfway
 // point h of the field lies either among them (k + places <= 15), so the 16
 // digits of an x at or above h are not below h, or above x by at least 1 /
@@ -69,8 +69,7 @@ inline constexpr int kFewBitsPlaces = 7;
 [[nodiscard]] inline FieldNumber field_number(double x, int places) {
   // First the values in whole 256ths below 2^24 of them (the grid values,
   // the whole numbers below 65536): their 256ths, multiplied up to the
-  // places, a half added and cut, which skips the bits' analysis below for
-  // about 25 instructions a field (callgrind, measure.py).
+  // places, a half added and cut, which skips the bits' analysis below.
   constexpr double kFractionUnit = 256;
   constexpr double kTwo24 = 16'777'216.0;
   if (const double in_256ths = std::fabs(x) * kFractionUnit;
@@ -100,8 +99,8 @@ inline constexpr int kFewBitsPlaces = 7;
 
 [[nodiscard]] inline FieldNumber field_number(float x, int places) {
   // A normal single below 2^24 is |x| = m * 2^-j with its 24-bit
-  // significand m, read from its own bits: about 30 instructions a field
-  // fewer than its widening tested as a double (callgrind, measure.py).
+  // significand m, read from its own bits, with no widening tested as a
+  // double first.
   constexpr std::uint32_t kFraction = (1U << 23) - 1;
   constexpr int kBelowTwo24 = 127 + 24;  // biased exponents of 1 to 2^24
   const auto bits = std::bit_cast<std::uint32_t>(x);

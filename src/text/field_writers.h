@@ -6,24 +6,22 @@
 // here so that a field whose shape is known is written with its shape built
 // in.
 //
-// Each gives the position behind what it wrote. A writer may store up to
-// kFillAhead bytes beyond that position (stores of fixed size in place of
-// calls): the buffer has that room, and what lands there is overwritten by
-// what follows or left out of the line. A number takes at most
-// kWidestNumber bytes.
+// Each gives the position behind what it wrote and stores nothing beyond
+// it. A number takes at most kWidestNumber bytes, a text field its width.
 // Example: "###.#" with 12.25 writes " 12.3".
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "text/decimal_digits.h"
 #include "text/field_number.h"
-#include "text/short_copy.h"
 #include "text/template_fields.h"
 
 namespace tarnweld::field_writers {
@@ -32,38 +30,17 @@ namespace tarnweld::field_writers {
 // the largest double, a point and 24 decimals, with room to spare.
 inline constexpr std::size_t kWidestNumber = 352;
 
-// A fill may write this many bytes ahead of the position it gives back.
-inline constexpr std::size_t kFillAhead = 32;
-
 inline char* put_fill(char* p, std::size_t count, char c) {
-  // A fill of up to kFillAhead is written as kFillAhead bytes, a store of
-  // fixed size in place of a call: saves about 55 instructions a record
-  // (callgrind, "walk" piece). The bytes behind the fill are overwritten by
-  // what follows or left out of the line.
-  if (count <= kFillAhead) {
-    std::memset(p, c, kFillAhead);
-  } else {
-    std::memset(p, c, count);
-  }
+  std::memset(p, c, count);
   return p + count;
 }
 
 inline char* put_chars(char* p, std::string_view text) {
-  return std::copy(text.begin(), text.end(), p);
-}
-
-// The bytes of a text: a short one as pieces of fixed size (short_copy.h),
-// in place of a call that copies by count: saves about 50 instructions a
-// record (callgrind, measure.py).
-inline char* put_text_bytes(char* p, std::string_view text) {
-  if (text.size() > kShortCopyLimit) return put_chars(p, text);
-  copy_short(p, text.data(), text.size());
+  std::memcpy(p, text.data(), text.size());
   return p + text.size();
 }
 
 // The sign and the blanks or the "%" in front of a number's integer digits.
-// (This is inline so as to be built into put_field_number: that saves about 110
-// instructions a record, callgrind's "walk" piece.)
 inline char* put_number_start(char* p, const TemplateField& field, int integer_digits,
                               bool negative) {
   const int needed = integer_digits + (negative ? 1 : 0);
@@ -85,78 +62,113 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
   return p;
 }
 
-// A number in a number field, as field_number rounds it to the field's
-// places: the units split at the point, zeros for the places they do not
-// reach. Writes at most kWidestNumber bytes (and may write kFillAhead bytes
-// ahead of the position it gives back).
-[[gnu::always_inline]] inline char* put_field_number(char* p, const TemplateField& field,
-                                                     const FieldNumber& number) {
+// The lanes of digits that a field's positions (at most eight) and places
+// (at most four) are made from, all at once.
+inline constexpr int kLanes = 8;
+inline constexpr int kFractionLanes = 4;
+
+// Whether put_number_in_lanes takes the number: not negative, at the
+// field's places (at most four), fitting a field of one to eight positions.
+// Every value of a record line is such a number.
+[[nodiscard]] inline bool fits_lanes(const TemplateField& field, const FieldNumber& number) {
+  return std::endian::native == std::endian::little && number.scale == -field.after &&
+         field.after <= kFractionLanes && field.before >= 1 && field.before <= kLanes &&
+         !number.negative && number.units < power_of_ten(field.before + field.after);
+}
+
+// The positions before the point of a field of 1 to 8 of them for a whole
+// part below 10^before: made from the lanes of its digits at once, the
+// leading zero lanes but the last made blanks, with no digit count and no
+// fill. The lanes hold the first digit in their lowest byte, which is the
+// first in memory where the lowest byte is stored first.
+inline char* put_whole_positions(char* p, int before, std::uint32_t whole) {
+  constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
+  // (A field of at most four positions needs only four lanes, the half of
+  // the work, and one of five one lane more: they go into the upper lanes.)
+  constexpr int kFiveLanes = 5;
+  const std::uint64_t lanes = before <= kFractionLanes
+                                  ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
+                              : before == kFiveLanes ? five_digit_lanes(whole) << 24
+                                                     : eight_digit_lanes(whole);
+  // The leading zero lanes, but never the last: a whole part of 0 shows "0".
+  const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
+  const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
+  const std::uint64_t positions =
+      (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >> (8 * (kLanes - before));
+  put_low_bytes(p, positions, before);
+  return p + before;
+}
+
+// A number that fits_lanes: its positions, then the point and the places
+// from the lanes of their digits.
+inline char* put_number_in_lanes(char* p, const TemplateField& field, const FieldNumber& number) {
   const int places = field.after;
-  // A value that is not negative and fits a field of at most eight positions
-  // and four places, as every value of a record line does: the positions
-  // from the lanes of the whole digits, the leading zeros but the last one
-  // made blanks, and the places from the lanes of theirs, one store each.
-  // Saves about 60 instructions a field over the digits counted and written
-  // behind the blanks (callgrind, measure.py). The lanes hold the first digit
-  // in their lowest byte, which is the first in memory where the lowest byte
-  // is stored first.
-  constexpr int kLanes = 8;
-  constexpr int kFractionLanes = 4;
-  if (std::endian::native == std::endian::little && number.scale == -places &&
-      places <= kFractionLanes && field.before >= 1 && field.before <= kLanes && !number.negative &&
-      number.units < power_of_ten(field.before + places)) {
-    constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
-    const std::uint64_t one = power_of_ten(places);
-    const auto whole = static_cast<std::uint32_t>(number.units / one);
-    const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
-    // (A field of at most four positions needs only four lanes, the half
-    // of the work: they go into the upper half.)
-    const std::uint64_t lanes = field.before <= kFractionLanes
-                                    ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
-                                    : eight_digit_lanes(whole);
-    // The leading zero lanes, but never the last: a whole part of 0 shows "0".
-    const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
-    const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
-    const std::uint64_t positions = (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >>
-                                    (8 * (kLanes - field.before));
-    std::memcpy(p, &positions, sizeof positions);
-    p += field.before;
-    if (field.point) {
-      *p++ = '.';
-      if (places > 0) {
-        const std::uint32_t digits =
-            (four_digit_lanes(fraction) + 0x3030'3030U) >> (8 * (kFractionLanes - places));
-        std::memcpy(p, &digits, sizeof digits);
-        p += places;
-      }
+  const std::uint64_t one = power_of_ten(places);
+  const auto whole = static_cast<std::uint32_t>(number.units / one);
+  const auto fraction = static_cast<std::uint32_t>(number.units - whole * one);
+  p = put_whole_positions(p, field.before, whole);
+  if (field.point) {
+    *p++ = '.';
+    if (places == 1) {  // one digit needs no lanes
+      *p++ = static_cast<char>('0' + fraction);
+    } else if (places > 1) {
+      const std::uint32_t digits =
+          (four_digit_lanes(fraction) + 0x3030'3030U) >> (8 * (kFractionLanes - places));
+      put_low_bytes(p, digits, places);
+      p += places;
     }
-    return p;
   }
-  if (number.scale == -places && places < kFormDigits) {
-    // The units are the field's digits: those before the point and the
-    // places, written as one run of digits and the point put in after,
-    // which saves a division and a second run (callgrind, measure.py).
-    const int digits = std::max(decimal_digit_count(number.units), places);
-    const int whole_digits = digits - places;
-    p = put_number_start(p, field, whole_digits, number.negative);
-    p = put_decimal_digits(p, number.units, digits);
-    if (field.point) {
-      // The places move one byte up, as two pieces read before either is
-      // written (they overlap).
-      char* const fraction = p - places;
-      std::uint64_t low = 0;
-      std::uint64_t high = 0;
-      std::memcpy(&low, fraction, sizeof low);
-      std::memcpy(&high, fraction + sizeof low, sizeof high);
-      std::memcpy(fraction + 1, &low, sizeof low);
-      std::memcpy(fraction + 1 + sizeof low, &high, sizeof high);
-      *fraction = '.';
-      ++p;
-    }
-    return p;
+  return p;
+}
+
+// The four places of each number of 256ths below 1, f / 256 rounded half
+// up ((f * 10^4 + 128) / 256, at most 9961, so nothing carries into the
+// whole part), as the ASCII digits of one word, the first in its lowest
+// byte: a table built once.
+inline constexpr std::array<std::uint32_t, 256> kFourPlacesOf256ths = [] {
+  std::array<std::uint32_t, 256> places{};
+  for (std::uint32_t f = 0; f < places.size(); ++f) {
+    places[f] = four_digit_lanes((f * 10'000 + 128) >> 8) + 0x3030'3030U;
   }
-  // The 16 digits end before the field's places (scale above -places):
-  // the units split at the point, zeros where they do not reach.
+  return places;
+}();
+
+// Whether x, at least 0, is a whole number of 256ths below 2^24 of them,
+// as every grid value of a record is; sets `in_256ths` to it.
+[[nodiscard]] inline bool is_256ths(double x, std::uint32_t& in_256ths) {
+  constexpr double kFractionUnit = 256;
+  constexpr double kTwo24 = 16'777'216.0;
+  const double scaled = x * kFractionUnit;  // exact: a power of two
+  if (!(scaled >= 0 && scaled < kTwo24)) return false;
+  in_256ths = static_cast<std::uint32_t>(scaled);
+  return static_cast<double>(in_256ths) == scaled;
+}
+
+// Whether put_256ths takes the field: one of four places behind a point
+// and one to eight positions, as the grid columns of the listing are.
+[[nodiscard]] constexpr bool takes_256ths(const TemplateField& field) {
+  return std::endian::native == std::endian::little && field.point && field.after == 4 &&
+         field.before >= 1 && field.before <= kLanes;
+}
+
+// A number of 256ths whose whole part fits the positions, in a field that
+// takes_256ths: the positions of its whole part and the four places of its
+// 256ths from their table, which is field_number's rounding of the value
+// (a half up, the value being exact) with no multiplication up to the places
+// and no split of the units.
+inline char* put_256ths(char* p, const TemplateField& field, std::uint32_t in_256ths) {
+  p = put_whole_positions(p, field.before, in_256ths >> 8);
+  *p++ = '.';
+  const std::uint32_t places = kFourPlacesOf256ths[in_256ths & 0xFF];
+  std::memcpy(p, &places, sizeof places);
+  return p + sizeof places;
+}
+
+// Any number: the units split at the point, the sign, blanks or "%" in
+// front, and zeros where the 16 digits end before the field's places
+// (scale above -places) or before the point.
+inline char* put_split_number(char* p, const TemplateField& field, const FieldNumber& number) {
+  const int places = field.after;
   std::uint64_t whole = number.units;
   std::uint64_t fraction = 0;
   int fraction_digits = 0;  // the digits of `fraction`
@@ -189,18 +201,34 @@ inline char* put_number_start(char* p, const TemplateField& field, int integer_d
   return p;
 }
 
+// A number in a number field, as field_number rounds it to the field's
+// places. Writes at most kWidestNumber bytes.
+[[gnu::always_inline]] inline char* put_field_number(char* p, const TemplateField& field,
+                                                     const FieldNumber& number) {
+  if (fits_lanes(field, number)) return put_number_in_lanes(p, field, number);
+  return put_split_number(p, field, number);
+}
+
 // A single or a double in a number field: put_field_number of its
 // rounding.
 template <class Number>
 [[gnu::always_inline]] inline char* put_number(char* p, const TemplateField& field, Number x) {
+  if constexpr (std::is_same_v<Number, double>) {
+    std::uint32_t in_256ths = 0;
+    if (takes_256ths(field) && is_256ths(x, in_256ths) &&
+        (in_256ths >> 8) < power_of_ten(field.before)) {
+      return put_256ths(p, field, in_256ths);
+    }
+  }
   return put_field_number(p, field, field_number(x, field.after));
 }
 
-// A text, cut to the field's width or padded with blanks.
+// A text, cut to the field's width or padded with blanks: the field
+// blanked, then the text's bytes over it.
 inline char* put_text(char* p, const TemplateField& field, std::string_view text) {
-  const std::size_t kept = std::min(text.size(), field.width);
-  p = put_text_bytes(p, text.substr(0, kept));
-  return put_fill(p, field.width - kept, ' ');
+  std::memset(p, ' ', field.width);
+  std::memcpy(p, text.data(), std::min(text.size(), field.width));
+  return p + field.width;
 }
 
 }  // namespace tarnweld::field_writers

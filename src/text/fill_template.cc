@@ -16,16 +16,13 @@ using namespace field_writers;
 
 void fill_fields(std::string& line, std::string_view pattern, std::span<const TemplateField> fields,
                  std::initializer_list<TemplateValue> values) {
-  // Each value writes at most the template once more and its number; a
-  // copy or a fill may write ahead of the position it gives back.
-  constexpr std::size_t kCopyAhead = 16;
-  static_assert(kCopyAhead <= kFillAhead);
-  const std::size_t bound = values.size() * (pattern.size() + kWidestNumber) + pattern.size() +
-                            kLineEnd.size() + kFillAhead;
+  // Each value writes at most the template once more and its number.
+  const std::size_t bound =
+      values.size() * (pattern.size() + kWidestNumber) + pattern.size() + kLineEnd.size();
   // The line is built on the stack where its bound fits, and appended whole;
   // a longer one is built in place, in `line` grown by the bound. Growing
-  // the string clears every byte of the bound: the stack saves about 2,600
-  // instructions a record (callgrind, "walk" piece).
+  // the string clears every byte of the bound, many times the bytes of the
+  // line itself.
   constexpr std::size_t kStackLine = 4096;
   std::array<char, kStackLine> stack_line;
   const std::size_t kept = line.size();
@@ -46,17 +43,7 @@ void fill_fields(std::string& line, std::string_view pattern, std::span<const Te
     raise_error(number, where);
   };
   const auto literal = [&](std::size_t from, std::size_t to) {
-    // A run of up to kCopyAhead is copied as kCopyAhead bytes where the
-    // template has them, a copy of fixed size in place of a call: saves
-    // about 120 instructions a record (callgrind, "walk" piece). What lands
-    // behind the run is overwritten or left out of the line.
-    const std::size_t count = to - from;
-    if (count <= kCopyAhead && pattern.size() - from >= kCopyAhead) {
-      std::memcpy(p, pattern.data() + from, kCopyAhead);
-      p += count;
-    } else {
-      p = put_chars(p, pattern.substr(from, count));
-    }
+    p = put_chars(p, pattern.substr(from, to - from));
   };
   std::size_t next = 0;  // the field the next value goes into
   bool pending = false;  // a field is waiting for a value

@@ -78,7 +78,7 @@ namespace detail {
 // its value.
 template <const auto& Pattern, std::size_t I, class Value>
 char* put_known_field(char* p, const Value& value) {
-  constexpr TemplateField field = Pattern.fields[I];
+  constexpr const TemplateField& field = Pattern.fields[I];
   static_assert(!field.too_wide, "a number field of at most 24 positions and point");
   constexpr std::size_t from =
       I == 0 ? 0 : Pattern.fields[I - 1].start + Pattern.fields[I - 1].width;
@@ -86,7 +86,12 @@ char* put_known_field(char* p, const Value& value) {
   p += field.start - from;
   if constexpr (field.kind == TemplateField::Kind::kText) {
     static_assert(std::is_convertible_v<const Value&, std::string_view>, "a text for a text field");
-    return field_writers::put_text(p, field, std::string_view(value));
+    if constexpr (std::is_same_v<Value, ShortText> && field.width <= kFieldReach) {
+      value.template put_field<field.width>(p);  // one copy of the field's width
+      return p + field.width;
+    } else {
+      return field_writers::put_text(p, field, std::string_view(value));
+    }
   } else {
     static_assert(std::is_same_v<Value, float> || std::is_same_v<Value, double>,
                   "a single or a double for a number field");
@@ -100,17 +105,17 @@ char* put_known_field(char* p, const Value& value) {
 // and one value for each of its fields in order, of the field's kind (a
 // float or a double for a number field, a text for a text field), which the
 // build checks: the line is written with each field's shape built in, with
-// no scan of the template, no test of a value's kind and no loop. That
-// saves about 500 instructions a record over fill_fields (callgrind,
-// measure.py); fill_known_test.cc holds the two to the same lines.
+// no scan of the template, no test of a value's kind and no loop, the most
+// of a record line's work under fill_fields; fill_known_test.cc holds the
+// two to the same lines.
 // Example: fill_known<kShortLineTemplate>(line, 7.0f, "NDB", ...) appends
 // what fill_template(line, kShortLineTemplate, {7.0f, "NDB", ...}) does.
 template <const auto& Pattern, class... Values>
 void fill_known(std::string& line, const Values&... values) {
   constexpr std::size_t kFields = Pattern.fields.size();
   static_assert(sizeof...(Values) == kFields, "one value for each field");
-  constexpr std::size_t kBound = Pattern.text.size() + kFields * field_writers::kWidestNumber +
-                                 kLineEnd.size() + field_writers::kFillAhead;
+  constexpr std::size_t kBound =
+      Pattern.text.size() + kFields * field_writers::kWidestNumber + kLineEnd.size();
   std::array<char, kBound> buffer;
   char* p = buffer.data();
   [&]<std::size_t... I>(std::index_sequence<I...>) {

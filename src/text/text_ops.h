@@ -32,8 +32,7 @@ inline constexpr char kBlank = ' ';
 // The text without leading and trailing blanks; blanks only give "".
 [[nodiscard]] constexpr std::string_view trim_blanks(std::string_view text) {
   // A number text's one blank in front and none behind, cut with no loop:
-  // the planner texts of every record are such texts (about 15
-  // instructions a record, callgrind, measure.py).
+  // the planner texts of every record are such texts.
   if (text.size() >= 2 && text[0] == kBlank && text[1] != kBlank && text.back() != kBlank) {
     return text.substr(1);
   }

@@ -242,5 +242,46 @@ TEST_F(MemoryLimitTest, StackTooSmallForTheRunIsAStartUpFailure) {
   EXPECT_EQ(run_limited(RLIMIT_STACK, *first_completing - kStep, {}), End::kStartUpFailed);
 }
 
+// The stack's guard (a handler of the fault on a stack of its own) is set
+// and reset only where the limits leave the stack's growth in doubt: under
+// a stack limit of kAmpleStack and no limit on the address space the stack
+// is touched bare; a KiB less, or any address space limit, and it is
+// guarded. Either way the run completes. Seen in the system calls.
+TEST_F(MemoryLimitTest, StackIsGuardedOnlyWhereTheLimitsLeaveItInDoubt) {
+  const std::filesystem::path tracer = "/usr/bin/strace";
+  if (!std::filesystem::exists(tracer)) GTEST_SKIP() << "strace is not installed";
+  struct Case {
+    const char* name;
+    std::vector<ResourceLimit> limits;
+    bool guarded;
+  };
+  const Case cases[] = {
+      {"an ample stack", {{RLIMIT_STACK, kAmpleStack}}, false},
+      {"a stack of no limit", {{RLIMIT_STACK, RLIM_INFINITY}}, false},
+      {"a KiB below the ample stack", {{RLIMIT_STACK, kAmpleStack - kKiB}}, true},
+      {"an ample stack in a limited address space",
+       {{RLIMIT_STACK, kAmpleStack}, {RLIMIT_AS, 1024 * 1024 * kKiB}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_outputs();
+    const std::string trace = path("trace.txt").string();
+    const ToolResult result = run_program_in(
+        tracer, dir(),
+        {"-f", "-qq", "-o", trace, "-e", "trace=sigaltstack", TARNWELD_EXECUTABLE, "KSEA"},
+        RunOptions{.limits = c.limits});
+    if (result.exit_status != 0 && result.errors.find("PTRACE") != std::string::npos) {
+      GTEST_SKIP() << "the system lets no process be traced here: " << result.errors;
+    }
+    ASSERT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_EQ(result.output, full_.screen);
+    EXPECT_EQ(file_bytes(kPlanner), full_.planner);
+    const bool set = file_bytes("trace.txt").find("sigaltstack(") != std::string::npos;
+    EXPECT_EQ(set, c.guarded);
+    std::filesystem::remove(path("trace.txt"));
+  }
+}
+
 }  // namespace
 }  // namespace tarnweld::support

@@ -238,31 +238,36 @@ TEST(PlannerRecord, EveryTextLengthOfEveryField) {
   }
 }
 
+// Each record is the entry's fields alone, though the writer holds its
+// record from one to the next: the second's shorter texts show none of the
+// first's.
 TEST(WritePlannerRecord, AppendsThreeHundredBytesPerRecord) {
   OutputFile planner = memory_output();
-  const NavaidEntry first = entry_of({"4", "NDB1", " 16384", " 0", "350"});
-  const NavaidEntry second = entry_of({"3", "VOR2", " 16385", " 65536", "113.9"});
+  const NavaidEntry first = entry_of({"3", "VOR12", " 16385", " 65536", "113.95"});
+  const NavaidEntry second = entry_of({"4", "NDB3", " 0", " 7", "350"});
 
-  write_planner_record(planner, first, "nyc");
+  PlannerWriter writer = planner_writer(planner, "nyc");
+  write_planner_record(writer, first);
   EXPECT_EQ(planner.buffer, Expected()
-                                .at(0, "4")
-                                .at(1, "NDB1")
+                                .at(0, "3")
+                                .at(1, "VOR12")
                                 .at(28, "nyc")
-                                .at(36, "16384")
-                                .at(41, "0")
-                                .at(50, "350")
+                                .at(36, "16385")
+                                .at(41, "65536")
+                                .at(50, "113.95")
                                 .bytes);
 
-  write_planner_record(planner, second, "nyc");
+  write_planner_record(writer, second);
   ASSERT_EQ(planner.buffer.size(), 600u);
   EXPECT_EQ(planner.buffer.substr(300), Expected()
-                                            .at(0, "3")
-                                            .at(1, "VOR2")
+                                            .at(0, "4")
+                                            .at(1, "NDB3")
                                             .at(28, "nyc")
-                                            .at(36, "16385")
-                                            .at(41, "65536")
-                                            .at(50, "113.9")
+                                            .at(36, "0")
+                                            .at(41, "7")
+                                            .at(50, "350")
                                             .bytes);
+  EXPECT_EQ(planner.buffer.substr(300), record_text(planner_record(second, "nyc")));
 }
 
 }  // namespace

@@ -100,15 +100,16 @@ TEST(DecimalDigitsTest, WritesNothingBeyondTheCount) {
 }
 
 // The digits of a whole number with no leading zero, from its lanes: at
-// the ends of four and eight lanes. (It may store bytes behind the digits:
-// only those before the position it gives back count.)
+// the ends of four and eight lanes, and nothing stored behind them.
 TEST(DecimalDigitsTest, WholeDigitsWithoutLeadingZeros) {
-  for (const std::uint32_t v :
-       {1U, 9U, 10U, 305U, 9'999U, 10'000U, 16'384U, 65'536U, 1'000'000U, 99'999'999U}) {
-    std::array<char, 16> buffer{};
+  for (const std::uint32_t v : {1U, 9U, 10U, 305U, 9'999U, 10'000U, 16'384U, 65'536U, 99'999U,
+                                100'000U, 1'000'000U, 99'999'999U}) {
+    std::array<char, 16> buffer;
+    buffer.fill('#');
     const char* const end = put_whole_digits(buffer.data(), v);
-    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
-              std::to_string(v));
+    const std::string digits = std::to_string(v);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())), digits);
+    EXPECT_EQ(buffer[digits.size()], '#') << v << ": stored beyond its digits";
   }
 }
 
@@ -127,6 +128,9 @@ TEST(DecimalDigitsTest, LanesHoldTheDigitsInOrder) {
   EXPECT_EQ(four_digit_lanes(1234), 0x04030201U);
   for (std::uint32_t v = 0; v < 10'000; ++v) {
     ASSERT_EQ(lane_text(four_digit_lanes(v), 4), padded(v, 4)) << v;
+  }
+  for (std::uint32_t v = 0; v < 100'000; ++v) {
+    ASSERT_EQ(lane_text(five_digit_lanes(v), 5), padded(v, 5)) << v;
   }
   for (std::uint32_t v = 0; v < 100'000'000; v += 9'973) {
     ASSERT_EQ(lane_text(eight_digit_lanes(v), 8), padded(v, 8)) << v;
