@@ -37,6 +37,7 @@
 #include "csv_reader.h"
 #include "errors/run_error.h"
 #include "output/csv_file.h"
+#include "output/entry_sinks.h"
 #include "output/map/map_file.h"
 #include "output/output_channel.h"
 #include "platform/files.h"
@@ -69,9 +70,9 @@ WrittenOutputs write_outputs(const tarnweld::SceneryHeader& header,
   tarnweld::OutputFile listing_file = tarnweld::memory_output();
   tarnweld::OutputFile planner = tarnweld::memory_output();
   tarnweld::OutputFile csv = tarnweld::memory_output();
-  std::vector<tarnweld::NavaidEntry> navaids;
+  tarnweld::MapDraft draft;
   tarnweld::OutputChannel listing{&listing_file, false, 0};
-  const tarnweld::EntrySinks sinks{&csv, &navaids};
+  const tarnweld::EntrySinks sinks{&csv, &draft};
   tarnweld::NavaidEntry entry;
   WrittenOutputs written;
   tarnweld::write_csv_heading(csv);
@@ -84,8 +85,13 @@ WrittenOutputs write_outputs(const tarnweld::SceneryHeader& header,
       .scenery_title = std::string_view(header.scenery_title.data(), tarnweld::kTitleSize),
       .file_name = name,
       .center_north = header.center_north,
-      .center_east = header.center_east};
-  written.map = tarnweld::map_svg(heading, navaids);
+      .center_east = header.center_east,
+      // A failing record is named in the heading, as the run's map names it.
+      .failure = {.number = written.error,
+                  .message = written.error == 0 ? std::string_view()
+                                                : tarnweld::error_message(written.error),
+                  .record = written.error == 0 ? std::nullopt : std::optional(entry.sequence)}};
+  written.map = tarnweld::map_svg(heading, draft.entries);
   written.listing_lines = std::move(listing_file.buffer);
   written.table = std::move(csv.buffer);
   return written;

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "run/command_tail.h"
+#include "errors/run_error.h"
+#include "run/base_name.h"
 #include "run/options.h"
 
 namespace {
@@ -45,28 +45,39 @@ struct WordsOutcome {
   std::string unknown;  // for a usage error: the option it names
   // For a run: the base name, or none when the run asks for it at the prompt.
   std::optional<std::string> base_name;
+  bool refused = false;  // the name word was refused as no base name
 };
 
 // The one place that knows how the program's start goes from its arguments
-// to the options and the base name.
-WordsOutcome outcome_of(std::span<const std::string> arguments, std::string_view help_word) {
-  std::vector<const char*> pointers;
-  pointers.reserve(arguments.size());
-  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  const tarnweld::CommandLine line = tarnweld::joined_command_line(pointers);
-  const tarnweld::CommandOptions options = tarnweld::parse_options(line.words, help_word);
+// to the options and the base name. A name word the base-name rule refuses
+// (64) gives no base name; the checks below look only at plain names.
+WordsOutcome outcome_of(std::span<const std::string> arguments, bool windows) {
+  constexpr std::string_view kWindowsHelpWords[] = {"/?", "/h", "/help"};
+  const std::span<const std::string_view> help_words =
+      windows ? std::span<const std::string_view>(kWindowsHelpWords)
+              : std::span<const std::string_view>();
+  const tarnweld::CommandOptions options = tarnweld::parse_options(arguments, help_words);
   WordsOutcome outcome{options.action, options.extra.csv, options.extra.map, options.unknown, {}};
   if (options.action == tarnweld::OptionAction::kRun) {
-    const std::vector<std::string> words = tarnweld::split_command_tail(
-        tarnweld::tail_without_options(line, options), tarnweld::kCommandWordLimit);
-    if (!words.empty()) outcome.base_name = words.front();
+    if (const std::optional<std::string_view> word = tarnweld::name_word(arguments, options)) {
+      try {
+        outcome.base_name = tarnweld::command_line_base_name(*word);
+      } catch (const tarnweld::RunError& error) {
+        if (error.number != tarnweld::kBadFileName) {
+          finding("a name word was refused with " + std::to_string(error.number) + ", not 64");
+        }
+        outcome.refused = true;
+      }
+    }
   }
   return outcome;
 }
 
 bool is_known_option(std::string_view word) {
-  for (const tarnweld::OptionWord& option : tarnweld::kOptionWords) {
-    if (option.word == word) return true;
+  for (const tarnweld::OptionRow& option : tarnweld::kOptions) {
+    if (option.word == word || (!option.short_word.empty() && option.short_word == word)) {
+      return true;
+    }
   }
   return false;
 }
@@ -152,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       name_words.push_back(word);
     }
   }
-  const WordsOutcome got = outcome_of(arguments, help_word);
+  const WordsOutcome got = outcome_of(arguments, windows);
 
   using tarnweld::OptionAction;
   OptionAction expected = OptionAction::kRun;
@@ -177,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got.action != OptionAction::kRun) return 0;
 
   if (name_words.empty()) {
-    if (got.base_name) finding("options alone gave the base name " + *got.base_name);
+    if (got.base_name || got.refused) finding("options alone gave a name word");
     return 0;
   }
   if (is_plain_name(name_words.front(), windows)) {
