@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/native_console.h"
 #include "platform/process.h"
@@ -280,7 +281,11 @@ bool native_read_byte(const Console& console, char& c) {
       }
       continue;
     }
-    return false;  // the end of the input, a hang-up or an error
+    if (got == 0) return false;  // the end of the input
+    // An input that cannot be read is no end of it: a folder (EISDIR), a
+    // descriptor open for writing only, as nohup leaves it (EBADF), an I/O
+    // error.
+    raise_error(kDeviceIoError);
   }
 }
 

@@ -12,6 +12,8 @@
 namespace tarnweld {
 
 // One byte (a key, on a console) from the standard input; false at its end.
+// Error 57 when the system refuses the read (a folder, a descriptor open
+// for writing only).
 [[nodiscard]] bool native_read_byte(const Console& console, char& c);
 
 // Whether a byte arrives within `millis` milliseconds.
