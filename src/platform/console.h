@@ -24,9 +24,6 @@
 
 namespace tarnweld {
 
-// The most characters of a reply line that are taken.
-inline constexpr std::size_t kReplyLimit = 255;
-
 struct Console {
   NativeHandle input = kNoHandle;   // the standard input
   NativeHandle output = kNoHandle;  // the standard output
@@ -48,7 +45,7 @@ void close_console(Console& console);
 enum class LineEnd { kEnter, kBreak, kEndOfInput };
 
 // Reads one line of the reply into `line`: from redirected input, at most
-// kReplyLimit bytes of the line are kept (the rest is read and dropped) and a
+// kReplyLimit (line_editor.h) bytes of the line are kept (the rest is read and dropped) and a
 // carriage return right before the line feed is dropped, and so from the
 // terminal's own line editing; through the line editor (reply_is_edited),
 // whose echo goes to the standard output, and which writes the line end

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "errors/line_end.h"
-#include "platform/console.h"
 
 namespace tarnweld {
 namespace {

@@ -22,7 +22,7 @@
 //     wrapping back to the line above, and never backspaces from the
 //     margin, where the cursor waits for the next character to wrap:
 //     terminals differ in both.
-// At most kReplyLimit bytes are taken (console.h); a key beyond rings the
+// At most kReplyLimit bytes are taken; a key beyond rings the
 // bell ("\a"). The prompt starts a screen line, and each of its bytes takes
 // one column; it may itself wrap on a narrow terminal.
 //
@@ -38,6 +38,9 @@
 #include <vector>
 
 namespace tarnweld {
+
+// The most bytes of a reply line that are taken, typed or redirected.
+inline constexpr std::size_t kReplyLimit = 255;
 
 // The first character of some typed bytes, under the user's character set.
 struct CharacterScan {

@@ -1,5 +1,6 @@
 // The few console operations the portable line editor stands on;
-// console_posix.cc and console_windows.cc give them.
+// console_posix.cc and console_windows.cc give them, and the user's
+// character set (locale_text.h).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/locale_text.h"
 
 namespace tarnweld {
 
@@ -53,18 +55,10 @@ enum class KeyRead {
 // One byte from the keyboard, as native_read_byte, or what ended the wait.
 [[nodiscard]] KeyRead native_read_key(const Console& console, char& c);
 
-// The first character of `bytes`, under the user's character set, and the
-// columns it takes: 0 for a zero-width character.
-[[nodiscard]] CharacterScan native_scan_character(std::string_view bytes);
-
 // The terminal's width in columns, read anew at each call: 80 when the
 // system does not tell it, kUnboundedColumns when the editor cannot move the
 // cursor across a line's start there.
 [[nodiscard]] std::size_t native_terminal_columns(const Console& console);
-
-// Code page 437 bytes as the glyphs the terminal's character set can show;
-// never a control character.
-[[nodiscard]] std::string native_glyphs(std::string_view bytes);
 
 // Whether the terminal's own line editing and echo can take a reply typed at
 // the keyboard while the output goes elsewhere.

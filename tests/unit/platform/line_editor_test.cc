@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-
 namespace tarnweld {
 namespace {
 
