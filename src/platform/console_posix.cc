@@ -6,13 +6,11 @@
 
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 
 #include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/native_console.h"
-#include "platform/process.h"
 
 // The console on POSIX systems: a terminal through termios. The characters
 // of the user's locale are in locale_text_posix.cc.
@@ -220,11 +218,6 @@ Console open_console() {
   // (EFBIG counts as a full disk) rather than ending the process.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  // The user's character set, for the characters typed and the glyphs shown.
-  // A locale the system does not have leaves the C locale; one it cannot
-  // load for want of memory is a failure.
-  errno = 0;
-  if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM) raise_out_of_memory();
   Console console;
   console.input = STDIN_FILENO;
   console.output = STDOUT_FILENO;

@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 
 #include "platform/console.h"
@@ -20,8 +19,7 @@ int write_standard_text(StandardStream stream, std::string_view text) {
 std::string standard_name_text(StandardStream stream, std::string_view bytes) {
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   if (::isatty(fd) != 1) return std::string(bytes);
-  // The user's character set decides what is printable there.
-  std::setlocale(LC_CTYPE, "");
+  // The user's character set, taken there, decides what is printable.
   return terminal_name_text(bytes).bytes;
 }
 
