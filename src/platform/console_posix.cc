@@ -224,6 +224,8 @@ Console open_console() {
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
   console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
   console.out = standard_output();
+  // The characters typed and the glyphs shown follow the user's locale.
+  if (console.output_is_terminal) take_user_locale();
   return console;
 }
 

@@ -12,6 +12,12 @@
 
 namespace tarnweld {
 
+// Takes the user's locale for characters (LC_CTYPE), once: where a terminal
+// is to show text, not before, so that a run whose streams are redirected
+// reads none of the locale's files. Until then the C locale holds. POSIX
+// only: the Windows console takes characters as they are.
+void take_user_locale();
+
 // The first character of `bytes`, under the user's character set, and the
 // columns it takes: 0 for a zero-width character. In a UTF-8 locale "\xC3"
 // is kIncomplete, "\xC3\xA9" kComplete in 1 column, "\x1B" kControl.

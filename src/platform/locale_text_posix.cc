@@ -12,22 +12,10 @@
 #include "platform/process.h"
 
 // The user's character set on POSIX systems, through the C library's locale
-// (LC_CTYPE) and iconv. The locale is taken at the first call that needs
-// it: a run whose streams are all redirected shows nothing on a terminal and
-// reads none of the locale's files.
+// (LC_CTYPE) and iconv.
 
 namespace tarnweld {
 namespace {
-
-// The user's locale for characters, once. A locale the system does not have
-// leaves the C locale; one it cannot load for want of memory is a failure.
-void take_user_locale() {
-  static bool taken = false;
-  if (taken) return;
-  taken = true;
-  errno = 0;
-  if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM) raise_out_of_memory();
-}
 
 // One conversion of a glyph's UTF-8 into the terminal's character set;
 // empty when the set has no form of it.
@@ -56,8 +44,17 @@ bool is_control_byte(char c) {
 
 }  // namespace
 
+void take_user_locale() {
+  static bool taken = false;
+  if (taken) return;
+  taken = true;
+  // A locale the system does not have leaves the C locale; one it cannot
+  // load for want of memory is a failure.
+  errno = 0;
+  if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM) raise_out_of_memory();
+}
+
 CharacterScan native_scan_character(std::string_view bytes) {
-  take_user_locale();
   std::mbstate_t state{};
   wchar_t wide = 0;
   const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
@@ -74,7 +71,6 @@ CharacterScan native_scan_character(std::string_view bytes) {
 }
 
 std::string native_glyphs(std::string_view bytes) {
-  take_user_locale();
   const char* codeset = ::nl_langinfo(CODESET);
   if (std::strcmp(codeset, "UTF-8") == 0) return cp437_glyphs(bytes);
   const iconv_t conversion = ::iconv_open(codeset, "UTF-8");

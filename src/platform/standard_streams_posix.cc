@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "platform/native_files.h"
 #include "platform/standard_streams.h"
 
@@ -19,7 +20,8 @@ int write_standard_text(StandardStream stream, std::string_view text) {
 std::string standard_name_text(StandardStream stream, std::string_view bytes) {
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   if (::isatty(fd) != 1) return std::string(bytes);
-  // The user's character set, taken there, decides what is printable.
+  // The user's character set decides what is printable there.
+  take_user_locale();
   return terminal_name_text(bytes).bytes;
 }
 
