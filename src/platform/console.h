@@ -6,7 +6,9 @@
 // characters are echoed (a byte that starts no character by its glyph, as
 // terminal_name_text shows it), Backspace removes the last one, Esc clears the
 // line, Enter ends it, and Ctrl+C is a break. Characters and the columns
-// they take follow the user's locale. At most 255 bytes are taken; further
+// they take follow the user's locale. The terminal is asked where the prompt
+// stands on its line (keys typed ahead may stand before it); TERM=dumb
+// keeps the reply on one line without cursor movement. At most 255 bytes are taken; further
 // keys ring the bell. The terminal's settings are restored on every way out
 // and before a stop, and the editor's come back, with the line redrawn, when
 // the run is continued. A job in the terminal's background leaves its

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 
 #include "errors/run_error.h"
 #include "platform/console.h"
@@ -29,8 +31,14 @@ struct SavedTerminal {
   volatile std::sig_atomic_t wanted = 0;
   // Raw mode is set: `settings` are to be given back.
   volatile std::sig_atomic_t active = 0;
+  termios raw{};  // the settings of raw mode, as set
   // The process was continued after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
+  // The process was continued with no stop before it: the line is to be
+  // drawn over itself.
+  volatile std::sig_atomic_t continued = 0;
+  // A stop came since raw mode was last taken.
+  volatile std::sig_atomic_t stopped = 0;
   // The terminal's size changed.
   volatile std::sig_atomic_t resized = 0;
   // Ctrl+C came while the terminal edits the line itself.
@@ -111,6 +119,7 @@ void take_terminal() {
   // Set before the change: a signal that ends the run in between gives the
   // settings back.
   saved_terminal.active = 1;
+  saved_terminal.raw = raw;
   bool set = false;
   without_stopping([&] { set = ::tcsetattr(saved_terminal.fd, TCSANOW, &raw) == 0; });
   if (!set) saved_terminal.active = 0;
@@ -120,6 +129,16 @@ void take_terminal() {
 void take_back_terminal() {
   if (saved_terminal.wanted == 0) return;
   take_terminal();
+}
+
+// Whether the terminal is still in the raw mode the run set: a stop that no
+// handler saw (SIGSTOP) may have let a shell set its own modes meanwhile.
+bool terminal_still_raw() {
+  termios now{};
+  if (::tcgetattr(saved_terminal.fd, &now) != 0) return true;
+  const termios& raw = saved_terminal.raw;
+  return now.c_lflag == raw.c_lflag && now.c_iflag == raw.c_iflag &&
+         now.c_cc[VMIN] == raw.c_cc[VMIN] && now.c_cc[VTIME] == raw.c_cc[VTIME];
 }
 
 extern "C" void on_ending_signal(int signal_number) {
@@ -132,6 +151,7 @@ extern "C" void on_ending_signal(int signal_number) {
 
 extern "C" void on_stopping_signal(int signal_number) {
   const int saved_errno = errno;
+  saved_terminal.stopped = 1;
   give_back_terminal();
   struct sigaction ours {};
   ::sigaction(signal_number, &previous_actions[static_cast<std::size_t>(signal_number)], &ours);
@@ -151,10 +171,31 @@ extern "C" void on_stopping_signal(int signal_number) {
 // The continue, and it alone, has the line redrawn: after a stop in
 // on_stopping_signal it is still to come, held back until that handler has
 // returned, so that a redraw there too would draw the line twice.
+// A continue with no stop before it (`kill -CONT`; a SIGSTOP, which no
+// handler sees, that left the terminal in raw mode) finds the line still on
+// the screen, and has it drawn over itself. Where the terminal's modes were
+// changed meanwhile, someone else had it: raw mode is set again and the line
+// drawn anew from a line's start, as after a stop.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
-  take_back_terminal();
-  if (saved_terminal.active != 0) saved_terminal.resumed = 1;
+  bool others_had_it = saved_terminal.stopped != 0;
+  if (saved_terminal.active != 0 && !others_had_it && !terminal_still_raw()) {
+    others_had_it = true;
+    saved_terminal.active = 0;  // set again below; `settings` stay the ones to give back
+    const termios settings = saved_terminal.settings;
+    take_back_terminal();
+    saved_terminal.settings = settings;
+  } else {
+    take_back_terminal();
+  }
+  saved_terminal.stopped = 0;
+  if (saved_terminal.active != 0) {
+    if (others_had_it) {
+      saved_terminal.resumed = 1;
+    } else {
+      saved_terminal.continued = 1;
+    }
+  }
   errno = saved_errno;
 }
 
@@ -273,7 +314,13 @@ KeyRead native_read_key(const Console& console, char& c) {
   for (;;) {
     if (saved_terminal.resumed != 0) {
       saved_terminal.resumed = 0;
+      saved_terminal.continued = 0;
       result = KeyRead::kResumed;
+      break;
+    }
+    if (saved_terminal.continued != 0) {
+      saved_terminal.continued = 0;
+      result = KeyRead::kContinued;
       break;
     }
     if (saved_terminal.resized != 0) {
@@ -336,6 +383,8 @@ void native_raw_mode_begin(const Console& console) {
   if (::tcgetattr(fd, &settings) != 0) return;  // no terminal
   saved_terminal.fd = fd;
   saved_terminal.resumed = 0;
+  saved_terminal.continued = 0;
+  saved_terminal.stopped = 0;
   saved_terminal.resized = 0;
   for_each_handled_signal(replace_action);
   saved_terminal.wanted = 1;
@@ -360,6 +409,7 @@ void native_raw_mode_end(const Console&) {
     saved_terminal.wanted = 0;
     give_back_terminal();
     saved_terminal.resumed = 0;
+    saved_terminal.continued = 0;
   });
   for_each_handled_signal([](int signal_number, void (*)(int)) { put_back_action(signal_number); });
   put_back_action(SIGWINCH);
@@ -375,8 +425,16 @@ void native_pause(int millis) {
   ::nanosleep(&pause, nullptr);
 }
 
+bool native_can_ask_cursor(const Console& console) {
+  return saved_terminal.active != 0 && !in_background(descriptor(console.input));
+}
+
+// A terminal that says it cannot move its cursor (TERM=dumb) keeps the
+// reply on one endless line.
 std::size_t native_terminal_columns(const Console& console) {
   constexpr std::size_t kUsualColumns = 80;
+  const char* terminal = std::getenv("TERM");
+  if (terminal != nullptr && std::string_view(terminal) == "dumb") return kUnboundedColumns;
   for (const NativeHandle handle : {console.output, console.input}) {
     winsize size{};
     if (::ioctl(descriptor(handle), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {

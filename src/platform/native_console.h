@@ -35,6 +35,11 @@ void native_discard_input(const Console& console);
 void native_raw_mode_begin(const Console& console);
 void native_raw_mode_end(const Console& console);
 
+// Whether the terminal may be asked where its cursor is (kCursorPositionQuery,
+// cursor_report.h): raw mode is set, so that its answer comes unechoed
+// among the keys, and the run is in the foreground, whose input it is.
+[[nodiscard]] bool native_can_ask_cursor(const Console& console);
+
 // Whether the run is a job in the background of the terminal that is its
 // standard input: another process group has it in the foreground.
 [[nodiscard]] bool native_in_background(const Console& console);
@@ -47,6 +52,9 @@ enum class KeyRead {
   kKey,      // a byte
   kEnd,      // the end of the input
   kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
+  // the process was continued with no stop before it (or one that left the
+  // terminal as it was): the screen still shows the line, to be drawn over itself
+  kContinued,
   kResized,  // the terminal's width may have changed (native_terminal_columns)
   kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
   kFailed,   // the system reported an I/O error: the terminal is not the run's to read

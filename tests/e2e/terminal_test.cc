@@ -93,10 +93,12 @@ class TerminalTest : public ToolRunTest {
     return std::make_unique<PtyRun>(TARNWELD_EXECUTABLE, dir(), arguments, options);
   }
 
-  // Waits for the prompt and for the line editor to take keys.
+  // Waits for the prompt and for the line editor to take keys, once it has
+  // asked where the prompt stands.
   static void await_prompt(PtyRun& run) {
     ASSERT_TRUE(run.wait_for_output(kPrompt)) << run.output();
     ASSERT_TRUE(run.wait_for_raw_mode()) << run.output();
+    ASSERT_TRUE(run.wait_for_cursor_queries()) << run.output();
   }
 
   // Answers the closing prompt with one key once the program awaits it. A
@@ -915,6 +917,168 @@ TEST_F(TerminalTest, EditorFollowsTheTerminalsWidth) {
   run->send("\r");
   ASSERT_TRUE(run->wait_for_exit()) << run->output();
   EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijX.sc1"});
+}
+
+// The editor asks the terminal where the prompt stands (a cursor position
+// report), so that behind text on the prompt's line (the terminal's echo of
+// keys typed ahead, a shell's printf) the screen shows the reply taken, also
+// where the reply wraps at the margin and Backspace goes back across it. The
+// keys typed ahead stay the reply's start. Without an answer, or with one
+// past the editor's wait, the prompt is taken to begin its line and the late
+// answer is dropped, never typed.
+TEST_F(TerminalTest, EditorStartsWhereThePromptStands) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::string nine_removals(9, '\x7f');
+  struct Case {
+    const char* name;
+    std::string before;       // the shell's command before the program
+    std::string typed_ahead;  // while it runs
+    CursorReports reports;
+    std::vector<std::string> bursts;  // at the prompt, 100 ms apart
+    std::vector<std::string> lines;   // the screen's first lines then
+    std::string reply;
+  };
+  const Case cases[] = {
+      // Echoed in columns 0 to 9, the keys put the prompt in 10 to 38: the
+      // reply's "a" ends the line and its "bcdefghij" start the next.
+      {"keys typed ahead",
+       "sleep 0.5",
+       "abcdefghij",
+       CursorReports::kAnswered,
+       {nine_removals, "X"},
+       {"abcdefghij" + kPrompt + "a", "X"},
+       "aX"},
+      {"text before the prompt, the reply across the margin",
+       "printf 'Go: '",
+       "",
+       CursorReports::kAnswered,
+       {"abcdefghi", "\x7f\x7f\x7f", "X"},
+       {"Go: " + kPrompt + "abcdefX", ""},
+       "abcdefX"},
+      // The prompt's last character fills the line: the cursor waits at the
+      // margin, which the terminal reports as the last column.
+      {"a prompt that ends at the margin",
+       "printf 'Directory: '",
+       "",
+       CursorReports::kAnswered,
+       {"abc", "\x7f\x7f\x7f", "X"},
+       {"Directory: " + kPrompt, "X"},
+       "X"},
+      // One column short of it: the cursor stands in the last column.
+      {"a prompt that ends before the last column",
+       "printf 'Folder 1: '",
+       "",
+       CursorReports::kAnswered,
+       {"ab", "\x7f\x7f", "X"},
+       {"Folder 1: " + kPrompt + "X", ""},
+       "X"},
+      {"no answer", "true", "", CursorReports::kNever, {"abc", "\x7f"}, {kPrompt + "ab"}, "ab"},
+      {"an answer after the wait, keys before and after it",
+       "true",
+       "",
+       CursorReports::kLate,
+       {"ab", std::string(), "c"},
+       {kPrompt + "abc"},
+       "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    PtyRun run("/bin/sh", dir(), {"-c", c.before + "; exec \"$0\"", TARNWELD_EXECUTABLE},
+               in_locale(kUtf8Locale, {.columns = 40, .cursor_reports = c.reports}));
+    run.send(c.typed_ahead);
+    ASSERT_TRUE(run.wait_for_output(kPrompt)) << run.output();
+    ASSERT_TRUE(run.wait_for_raw_mode()) << run.output();
+    ASSERT_TRUE(run.wait_for_cursor_queries()) << run.output();
+    // A late answer comes while the keys are typed.
+    send_bursts(run, c.bursts, c.reports == CursorReports::kLate ? kLateCursorReport : kBurstGap);
+    ASSERT_TRUE(run.still_running_after(milliseconds(300))) << run.output();
+    const TerminalScreen screen = render_screen(run.output(), "utf-8", 40);
+    const std::vector<std::string> lines(
+        screen.lines.begin(), screen.lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size()));
+    EXPECT_EQ(lines, c.lines);
+    run.send("\r");
+    ASSERT_TRUE(run.wait_for_exit()) << run.output();
+
+    EXPECT_EQ(run.exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+  }
+}
+
+// A continue with no stop before it (`kill -CONT`, a throttler's SIGSTOP and
+// SIGCONT) finds the line still on the screen: however often it comes, the
+// prompt and a wrapped reply are there once.
+TEST_F(TerminalTest, ContinueWithoutAStopLeavesTheLineOnceOnTheScreen) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  struct Case {
+    const char* name;
+    std::vector<int> signals;
+  };
+  const Case cases[] = {
+      {"three continues", {SIGCONT, SIGCONT, SIGCONT}},
+      {"stopped and continued twice", {SIGSTOP, SIGCONT, SIGSTOP, SIGCONT}},
+  };
+  const std::string reply = "abcdefghijklmnopqrstuvwxyz";  // the prompt's line ends at the k
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale, {.columns = 40}));
+    await_prompt(*run);
+    run->send(reply);
+    ASSERT_TRUE(run->wait_for_output("xyz")) << run->output();
+    for (const int signal_number : c.signals) {
+      run->signal(signal_number);
+      if (signal_number == SIGSTOP) {
+        ASSERT_TRUE(run->wait_until_stopped());
+      }
+      ASSERT_TRUE(run->still_running_after(milliseconds(150)));
+    }
+    run->send("\x7f");
+    ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+    const TerminalScreen screen = render_screen(run->output(), "utf-8", 40);
+    EXPECT_EQ(screen.lines[0], kPrompt + "abcdefghijk");
+    EXPECT_EQ(screen.lines[1], "lmnopqrstuvwxy");
+    EXPECT_EQ(screen.lines[2], "");
+    run->send("\r");
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijklmnopqrstuvwxy.sc1"});
+    expect_settings_restored(*run);
+  }
+}
+
+// TERM=dumb: a terminal that cannot move its cursor gets no cursor movement
+// and no position query. The reply is one line that runs past the margin,
+// Backspace is BS, blank, BS, and a redraw after a stop starts a new line.
+TEST_F(TerminalTest, DumbTerminalGetsOneLineAndBackspaces) {
+  const std::string typed(45, 'a');
+  const std::unique_ptr<PtyRun> run =
+      start({}, {.environment = {{"TERM", "dumb"}}, .job_control = true, .columns = 40});
+  ASSERT_TRUE(run->wait_for_output(kPrompt)) << run->output();
+  ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+  run->send(typed);
+  ASSERT_TRUE(run->wait_for_output(typed)) << run->output();
+  run->send("\x7f");
+  ASSERT_TRUE(run->wait_for_output(kRubOut)) << run->output();
+  const std::size_t before = run->output().size();
+  run->signal(SIGTSTP);
+  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+  run->signal(SIGCONT);
+  ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+  const std::string kept(44, 'a');
+  ASSERT_TRUE(run->wait_for_output(through_terminal("\r\n") + kPrompt + kept, before))
+      << run->output();
+  run->send("\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{kept + ".sc1"});
+  EXPECT_EQ(run->cursor_queries(), 0u);
+  EXPECT_EQ(run->output().find('\x1b'), std::string::npos) << run->output();
+  EXPECT_EQ(run->output().substr(0, before), kPrompt + typed + kRubOut);
 }
 
 TEST_F(TerminalTest, TypeAheadIsKept) {
