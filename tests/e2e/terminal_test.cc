@@ -5,15 +5,18 @@
 // processing turns the program's CR LF into "\r\r\n"; where the screen
 // matters, the output is rendered by a terminal emulator
 // (support/terminal_screen.h).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1320,6 +1323,143 @@ TEST_F(TerminalTest, JobInTheBackgroundWaitsForTheForeground) {
     EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
     expect_settings_unchanged(*run);
   }
+}
+
+// A terminal left in non-blocking mode that another process reads too (a
+// second reader opened on the same device): a key the wait reported may be
+// gone when the editor reads, which is no end of the input. The editor waits
+// again, and takes the keys the other reader leaves.
+TEST_F(TerminalTest, KeyTakenByAnotherReaderIsWaitedFor) {
+  constexpr int kKeys = 40;
+  const std::unique_ptr<PtyRun> run = start({}, {.nonblocking = true});
+  await_prompt(*run);
+  // The other reader: counts the bytes it takes, and tells them when it ends.
+  int counted[2];
+  ASSERT_EQ(::pipe(counted), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int fd = ::open(run->terminal_name().c_str(), O_RDONLY | O_NOCTTY);
+    int taken = 0;
+    char c;
+    while (fd >= 0 && ::read(fd, &c, 1) == 1) {
+      ++taken;
+      (void)!::write(counted[1], &taken, sizeof taken);
+    }
+    ::_exit(0);
+  }
+  ::close(counted[1]);
+  std::this_thread::sleep_for(milliseconds(200));  // the reader waits in its read
+  for (int i = 0; i < kKeys; ++i) {
+    run->send("x");
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  const bool running = run->still_running_after(milliseconds(300));
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  int taken = 0;
+  for (int n; ::read(counted[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) taken = n;
+  ::close(counted[0]);
+  ASSERT_TRUE(running) << "the input was taken as ended: " << run->output();
+  if (taken == 0) GTEST_SKIP() << "the other reader took no key here: nothing was taken away";
+
+  run->send("ksea\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(run->exit_status(), 0) << run->output();
+  EXPECT_EQ(file_names(),
+            std::vector<std::string>{std::string(static_cast<std::size_t>(kKeys - taken), 'x') +
+                                     "ksea.sc1"});
+}
+
+// A job started in the background never changes the terminal's modes, also
+// not for the moment before its first read stops it or fails: the terminal is
+// watched while the job runs, and every change of its modes the job asks for
+// is traced (strace).
+TEST_F(TerminalTest, JobInTheBackgroundNeverChangesTheModes) {
+  struct Case {
+    const char* name;
+    std::vector<int> ignored;
+    bool stops;  // at its first read; else the read fails
+  };
+  const Case cases[] = {
+      {"stopped by its read", {}, true},
+      {"SIGTTOU ignored: stopped by its read", {SIGTTOU}, true},
+      {"SIGTTIN and SIGTTOU ignored: its read fails", {SIGTTIN, SIGTTOU}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, {.job_control = true,
+                                                   .background = true,
+                                                   .typed_ahead = "ls\n",
+                                                   .ignored_signals = c.ignored});
+    // Looked at every few milliseconds until the job stops or ends.
+    bool ended = false;
+    for (;;) {
+      const termios now = run->current_settings();
+      ASSERT_EQ(now.c_lflag, run->initial_settings().c_lflag) << run->output();
+      ASSERT_EQ(now.c_iflag, run->initial_settings().c_iflag) << run->output();
+      if (run->wait_until_stopped(milliseconds(1))) break;
+      if (!run->still_running_after(milliseconds(1))) {
+        ended = true;
+        break;
+      }
+    }
+    EXPECT_EQ(ended, !c.stops) << run->output();
+    expect_settings_unchanged(*run);
+    if (c.stops) {
+      run->signal(SIGKILL);
+      ASSERT_TRUE(run->wait_for_exit());
+    }
+    EXPECT_EQ(run->shell_input(), "ls\n");
+  }
+
+  SCOPED_TRACE("traced");
+  const ToolResult probe = run_program_in("/usr/bin/strace", dir(), {"-o", "/dev/null", "true"});
+  if (probe.exit_status != 0) GTEST_SKIP() << "no strace that can trace a child here";
+  clear_dir();
+  const std::filesystem::path trace = dir().parent_path() / (dir().filename().string() + ".ioctl");
+  const std::unique_ptr<PtyRun> run =
+      std::make_unique<PtyRun>("/usr/bin/strace", dir(),
+                               std::vector<std::string>{"-f", "-qq", "-e", "trace=ioctl", "-o",
+                                                        trace.string(), TARNWELD_EXECUTABLE},
+                               PtyOptions{.job_control = true,
+                                          .background = true,
+                                          .typed_ahead = "ls\n",
+                                          .ignored_signals = {SIGTTIN, SIGTTOU}});
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(run->exit_status(), 57) << run->output();
+  std::ifstream in(trace);
+  std::vector<std::string> changes;
+  for (std::string line; std::getline(in, line);) {
+    // tcsetattr and tcflush; tcgetattr (TCGETS) only looks.
+    if (line.find("TCSETS") != std::string::npos || line.find("TCFLSH") != std::string::npos ||
+        line.find("SNDCTRL_TMR_") != std::string::npos) {
+      changes.push_back(line);
+    }
+  }
+  std::filesystem::remove(trace);
+  EXPECT_EQ(changes, std::vector<std::string>{});
+  EXPECT_EQ(run->shell_input(), "ls\n");
+}
+
+// A run put in the background at its closing prompt, SIGTTOU ignored (where
+// the system would let it empty the terminal's input): the keys typed at the
+// shell then stay the shell's.
+TEST_F(TerminalTest, RunPutInTheBackgroundAtTheClosingPromptLeavesTheShellsKeys) {
+  const std::unique_ptr<PtyRun> run =
+      start({"nodir/x"}, {.job_control = true, .ignored_signals = {SIGTTOU, SIGTTIN}});
+  ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
+  run->send_to_background();
+  run->send("ls\n");
+  ASSERT_TRUE(run->wait_for_output(through_terminal("ls\n"))) << run->output();
+  ASSERT_NE(run->current_settings().c_lflag & ICANON, 0u) << "the pause is already over";
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 76) << run->output();
+  EXPECT_EQ(run->shell_input(), "ls\n");
+  expect_settings_unchanged(*run);
 }
 
 TEST_F(TerminalTest, EverySignalThatEndsTheRunGivesBackTheTerminal) {

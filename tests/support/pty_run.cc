@@ -64,6 +64,10 @@ extern "C" void on_foreground_request(int) {
   ::kill(-shells_job, SIGCONT);
 }
 
+// The shell's `bg` after a stop, without the stop: the parent takes the
+// foreground back while its job runs on.
+extern "C" void on_background_request(int) { ::tcsetpgrp(STDIN_FILENO, ::getpgrp()); }
+
 // What waits in the terminal's input, read without waiting, into `fd`.
 void take_waiting_input(int fd) {
   pollfd poll_fd{STDIN_FILENO, POLLIN, 0};
@@ -82,7 +86,10 @@ void take_waiting_input(int fd) {
   while (::waitpid(program, &status, 0) < 0) {
     if (errno != EINTR) ::_exit(kExecFailedStatus);
   }
-  if (shell_input_fd >= 0) take_waiting_input(shell_input_fd);
+  // Only a parent in the foreground may read the terminal.
+  if (shell_input_fd >= 0 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
+    take_waiting_input(shell_input_fd);
+  }
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
     const rlimit no_core{0, 0};
@@ -167,8 +174,8 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   if (options.streams == PtyStreams::kInputOnly) redirected_out_ = temporary_file();
   redirected_err_ = temporary_file();
   const bool shell = options.job_control && options.background;
-  if (shell) shell_input_ = temporary_file();
-  const int shell_input_fd = shell ? fileno(shell_input_) : -1;
+  if (options.job_control) shell_input_ = temporary_file();
+  const int shell_input_fd = options.job_control ? fileno(shell_input_) : -1;
 
   // Everything the child needs is made before the fork.
   const std::string program = std::filesystem::absolute(executable).string();
@@ -237,9 +244,14 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
         ::setpgid(job, job);
         ::signal(SIGTTOU, SIG_IGN);
       }
+      if (options.job_control) {
+        shells_job = job;
+        struct sigaction request {};
+        request.sa_handler = on_background_request;
+        ::sigaction(SIGUSR2, &request, nullptr);
+      }
       if (shell) {
         // The test releases the job once the keys typed ahead are in.
-        shells_job = job;
         struct sigaction request {};
         request.sa_handler = on_foreground_request;
         ::sigaction(SIGUSR1, &request, nullptr);
@@ -529,8 +541,11 @@ bool PtyRun::try_reap() {
     end_signal_ = WTERMSIG(status);
     exit_status_ = 128 + end_signal_;
   }
-  // What is still buffered on the terminal's way to us.
-  while (pump(0) && !terminal_ended_) {
+  // What is still buffered on the terminal's way to us. Another process may
+  // still hold the terminal open, so that it never ends: the drain stops when
+  // nothing more comes.
+  for (std::size_t before = output_.size(); pump(0) && !terminal_ended_ && output_.size() != before;
+       before = output_.size()) {
   }
   return true;
 }
@@ -600,6 +615,13 @@ bool PtyRun::wait_until_stopped(std::chrono::milliseconds timeout) {
 void PtyRun::signal(int signal_number) const { ::kill(program_pid_, signal_number); }
 
 void PtyRun::bring_to_foreground() const { ::kill(pid_, SIGUSR1); }
+
+void PtyRun::send_to_background() const { ::kill(pid_, SIGUSR2); }
+
+std::string PtyRun::terminal_name() const {
+  const char* name = ::ptsname(master_);
+  return name != nullptr ? name : "";
+}
 
 std::string PtyRun::redirected_output() const { return file_contents(redirected_out_); }
 

@@ -153,6 +153,11 @@ class PtyRun {
   // A job in the background: its parent makes it the terminal's foreground
   // and continues it.
   void bring_to_foreground() const;
+  // A job in the foreground: its parent takes the foreground back while the
+  // job runs on.
+  void send_to_background() const;
+  // The terminal's device, which another reader may open.
+  [[nodiscard]] std::string terminal_name() const;
 
   // Everything the terminal has shown so far.
   [[nodiscard]] const std::string& output() const { return output_; }
@@ -160,8 +165,8 @@ class PtyRun {
   [[nodiscard]] std::string redirected_output() const;
   // The standard error, once the program has ended.
   [[nodiscard]] std::string errors() const;
-  // A job in the background, once it has ended: what its parent then found
-  // waiting in the terminal's input.
+  // A job, once it has ended: what its parent then found waiting in the
+  // terminal's input, when the parent had the foreground.
   [[nodiscard]] std::string shell_input() const;
 
   // After wait_for_exit: the exit code after a normal exit, 128 + the
