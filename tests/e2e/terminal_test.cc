@@ -104,6 +104,24 @@ class TerminalTest : public ToolRunTest {
     ASSERT_TRUE(run.wait_for_cursor_queries()) << run.output();
   }
 
+  // Types `bursts` (100 ms apart) at the prompt of a run started with
+  // `options`, and checks that the run ended normally, having created the
+  // scenery file `file` that the reply names; gives the run, for what it
+  // showed.
+  [[nodiscard]] std::unique_ptr<PtyRun> type_reply(const std::vector<std::string>& bursts,
+                                                   const std::string& file,
+                                                   const PtyOptions& options = {}) {
+    clear_dir();
+    std::unique_ptr<PtyRun> run = start({}, options);
+    await_prompt(*run);
+    if (HasFatalFailure()) return run;
+    send_bursts(*run, bursts);
+    EXPECT_TRUE(run->wait_for_exit()) << run->output();
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{file});
+    return run;
+  }
+
   // Answers the closing prompt with one key once the program awaits it. A
   // key that comes in the instant between the switch to raw mode and the
   // emptying of the keyboard buffer is dropped, so the key is sent again
@@ -251,16 +269,8 @@ TEST_F(TerminalTest, LineEditorEditsTheReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({});
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
     // The reply names the scenery file, which the run creates empty.
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.base_name + ".sc1"});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.base_name + ".sc1");
     const std::vector<std::string> lines = shown_lines(run->output());
     ASSERT_GE(lines.size(), 2u) << run->output();
     EXPECT_EQ(lines[0], kPrompt + c.base_name);
@@ -741,15 +751,7 @@ TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({});
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.file);
     const TerminalScreen screen = render_screen(run->output(), "utf-8");
     EXPECT_EQ(screen.lines[0], render_screen(kPrompt + c.shown, "utf-8").lines[0]);
   }
@@ -788,15 +790,7 @@ TEST_F(TerminalTest, CharactersAndColumnsFollowTheLocale) {
       std::cout << "skipped: " << kNoLatin1Locale << "\n";
       continue;
     }
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({}, in_locale(c.locale));
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.reply + ".sc1", in_locale(c.locale));
     const TerminalScreen screen = render_screen(run->output(), c.encoding);
     EXPECT_EQ(screen.lines[0], kPrompt + c.shown);
   }
