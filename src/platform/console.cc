@@ -142,6 +142,14 @@ struct PromptPlace {
 PromptPlace place_of_prompt(Console& console, Keys& keys, std::string_view prompt,
                             std::size_t columns) {
   if (columns == kUnboundedColumns || !native_can_ask_cursor(console)) return {};
+  // Keys typed ahead are read first, up to an Enter or a Ctrl+C, which end
+  // the reply at once: then nothing is asked, and the keys behind them stay
+  // in the terminal's input, for the shell that comes next.
+  char c;
+  while (native_byte_waiting(console, 0) && native_read_byte(console, c)) {
+    keys.ahead() += c;
+    if (c == '\r' || c == '\n' || c == kCtrlC) return {};
+  }
   const std::optional<std::size_t> column = reported_column(console, keys);
   if (!column) return {};
   if (*column < columns) return {prompt_start_column(*column - 1, prompt.size(), columns)};

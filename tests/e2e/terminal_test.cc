@@ -1093,6 +1093,21 @@ TEST_F(TerminalTest, TypeAheadIsKept) {
   EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
 }
 
+// Keys typed ahead that end with Enter make the reply at once, and what
+// was typed behind the Enter stays in the terminal's input, the shell's.
+TEST_F(TerminalTest, TypeAheadBehindEnterStaysTheShells) {
+  const std::unique_ptr<PtyRun> run = std::make_unique<PtyRun>(
+      "/bin/sh", dir(),
+      std::vector<std::string>{"-c", "sleep 0.5; exec \"$0\"", TARNWELD_EXECUTABLE},
+      PtyOptions{.job_control = true});
+  run->send("ksea\rls\n");
+  ASSERT_TRUE(run->wait_for_exit(milliseconds(5000))) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+  EXPECT_EQ(run->shell_input(), "ls\n");
+}
+
 // A terminal left in non-blocking mode: a read that finds no key yet waits
 // for one, at the prompt, inside a key's escape sequence, with the output
 // redirected, and at the closing prompt, whose emptying of the keyboard

@@ -86,9 +86,14 @@ void take_waiting_input(int fd) {
   while (::waitpid(program, &status, 0) < 0) {
     if (errno != EINTR) ::_exit(kExecFailedStatus);
   }
-  // Only a parent in the foreground may read the terminal.
-  if (shell_input_fd >= 0 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) {
-    take_waiting_input(shell_input_fd);
+  if (shell_input_fd >= 0) {
+    // As a shell does once its job has gone, the parent takes the
+    // foreground back (SIGTTOU ignored) unless the job holds it still.
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    if (foreground == program || ::kill(-foreground, 0) != 0) {
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    }
+    if (::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) take_waiting_input(shell_input_fd);
   }
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
