@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/run_error.h"
 #include "output/planner_file.h"
@@ -46,10 +47,11 @@ void run_floor(const std::string& base_name, std::size_t screen_bytes, std::size
 
   std::optional<InputFile> scenery;
   const NavaidSection section = read_navaid_section(scenery_name, read.header, scenery);
-  OutputFile planner =
-      create_output_file(base_name + ".FPD", OpenRule::kReadWriteCreating, scenery->identity);
-  OutputFile listing =
-      create_output_file(base_name + ".nav", OpenRule::kWriteEmptying, scenery->identity);
+  const OutputRequest outputs[] = {{base_name + ".FPD", OpenRule::kReadWriteCreating},
+                                   {base_name + ".nav", OpenRule::kWriteEmptying}};
+  std::vector<OutputFile> opened = open_outputs(outputs, scenery->identity);
+  OutputFile& planner = opened[0];
+  OutputFile& listing = opened[1];
   // The heading takes what the record lines, all of one length, leave.
   const std::size_t line_bytes = listing_bytes / (records + 1);
   const std::string line(line_bytes, ' ');

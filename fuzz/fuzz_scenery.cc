@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.input = -1;
   console.output = -1;
   console.out = tarnweld::memory_output();
-  const int status = tarnweld::run_program("F", console);
+  const int status = tarnweld::run_program(std::string_view("F"), console);
   const bool listing_made = exists(kListingName);
   const bool planner_made = exists(kPlannerName);
   remove_files();

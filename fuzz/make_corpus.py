@@ -143,6 +143,48 @@ REPLY = {
 }
 
 
+def words(*arguments, windows=False):
+    """The system's byte, then the arguments separated by zero bytes."""
+    return bytes([1 if windows else 0]) + b"\0".join(arguments)
+
+
+WORDS = {
+    "name_alone": words(b"ksea"),
+    "options_around_name": words(b"--csv", b"ksea", b"--map"),
+    "end_of_options": words(b"--", b"--odd", b"ksea"),
+    "unknown_behind_version": words(b"--version", b"-x"),
+    "help_among_names": words(b"a", b"-h", b"b"),
+    "options_alone": words(b"--map", b"--csv"),
+    "blank_inside_name": words(b"My Sceneries/ksea", b"--csv"),
+    "empty_word": words(b"", b"ksea"),
+    "carriage_return": words(b"KS\rEA"),
+    "windows_help_word": words(b"/?", b"ksea", windows=True),
+    "windows_slash_word": words(b"/h", windows=True),
+    "scenery_suffix": words(b"KSEA.sc1"),
+}
+
+
+def outputs(title, name, section, east=0x00008000, north=0):
+    """Title (30 bytes), name length and name, centre east and north, section."""
+    return (title.ljust(30, b"\0")[:30] + bytes([len(name)]) + name +
+            struct.pack("<II", east, north) + section)
+
+
+OUTPUTS = {
+    "mixed": outputs(b"SEED SCENERY", b"KSEA.sc1", ils() + NDB + marker(kind=0) + com() + VOR),
+    "markup_in_title": outputs(b"<script>&amp;]]>\"'", b"a<b>&c.sc1", NDB + VOR),
+    "control_bytes": outputs(bytes(range(1, 31)), b"\x01\x7f\xc2\x85\xef\xbf\xbe", NDB),
+    "no_utf8_name": outputs(b"Caf\x82 \xf8", b"K\xe9A\xed\xa0\x80.sc1", marker() + NDB),
+    "one_place": outputs(b"CROWDED", b"C", NDB + NDB + VOR + marker(north=0x0567, east=0x1234)),
+    "far_apart": outputs(b"FAR", b"F", radio_beacon(east=(0, 0), north=(0, 0)) +
+                         radio_beacon(east=(0xFF, 0xFFFF), north=(0xFF, 0xFFFF)),
+                         east=0xFFFFFFFF, north=0xFFFFFFFF),
+    "short_record": outputs(b"SHORT", b"S", NDB + NDB[:12]),
+    "length_overflow": outputs(b"OVER", b"O", NDB + com(length=0x8000)),
+    "many_records": outputs(b"MANY", b"M", marker() * 120),
+}
+
+
 def write(target, seeds):
     directory = ROOT / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -153,3 +195,5 @@ def write(target, seeds):
 write("fuzz_scenery", SCENERY)
 write("fuzz_template", TEMPLATE)
 write("fuzz_reply", REPLY)
+write("fuzz_words", WORDS)
+write("fuzz_outputs", OUTPUTS)

@@ -23,6 +23,10 @@ constexpr std::size_t kFrequencyWidth = kLongLineTemplate.fields[5].width;
 constexpr char kOverflowMark = '%';
 constexpr std::string_view kNoFrequency = "n/a";
 
+// Each kind's frequency unit, in the order of NavaidKind.
+constexpr std::array<std::string_view, 7> kUnits{"kHz", "MHz", "MHz", "MHz", "MHz", "MHz", "MHz"};
+static_assert(kUnits.size() == kNavaidKindCount, "a unit for each navaid kind");
+
 TemplateValue value_of(ListedField field, const NavaidEntry& entry) {
   switch (field) {
     case ListedField::kNumber:
@@ -62,7 +66,7 @@ std::string_view listed_frequency(const NavaidEntry& entry) {
 
 std::string_view frequency_unit(const NavaidEntry& entry) {
   if (listed_frequency(entry).empty()) return {};
-  return listed_type(entry) == "NDB" ? "kHz" : "MHz";
+  return kUnits[static_cast<std::size_t>(entry.kind)];
 }
 
 }  // namespace tarnweld

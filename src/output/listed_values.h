@@ -33,8 +33,8 @@ void append_listed(std::string& out, ListedField field, const NavaidEntry& entry
 // without blanks; empty where the listing says "n/a".
 [[nodiscard]] std::string_view listed_frequency(const NavaidEntry& entry);
 
-// The frequency's unit: "kHz" for an NDB, "MHz" for the others, empty where
-// there is no frequency.
+// The frequency's unit by the entry's kind: "kHz" for an NDB, "MHz" for the
+// others, empty where there is no frequency.
 [[nodiscard]] std::string_view frequency_unit(const NavaidEntry& entry);
 
 }  // namespace tarnweld

@@ -244,9 +244,29 @@ LineEnd read_plain_line(std::string& line, Next next) {
   }
 }
 
-LineEnd read_redirected_line(const Console& console, std::string& line) {
-  return read_plain_line(
-      line, [&](char& c) { return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd; });
+// A reply file saved as "UTF-8 with BOM" begins with the mark, which is no
+// part of the name. Bytes that only begin like it are the reply's.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+LineEnd read_redirected_line(Console& console, std::string& line) {
+  std::string start;  // the input's first bytes, as far as they match the mark
+  if (!console.input_begun) {
+    console.input_begun = true;
+    char c;
+    while (start.size() < kByteOrderMark.size() && native_read_byte(console, c)) {
+      start += c;
+      if (c != kByteOrderMark[start.size() - 1]) break;
+    }
+    if (start == kByteOrderMark) start.clear();
+  }
+  std::size_t taken = 0;
+  return read_plain_line(line, [&](char& c) {
+    if (taken < start.size()) {
+      c = start[taken++];
+      return KeyRead::kKey;
+    }
+    return native_read_byte(console, c) ? KeyRead::kKey : KeyRead::kEnd;
+  });
 }
 
 // A line the terminal edited and echoed itself.
@@ -268,6 +288,14 @@ LineEnd read_reply_line(Console& console, std::string& line, std::string_view pr
 bool reply_is_edited(const Console& console) {
   return console.input_is_terminal &&
          (console.output_is_terminal || !native_terminal_edits_lines());
+}
+
+void show_nowhere(Console& console) {
+  flush(console.out);
+  console.out = memory_output();
+  console.out.console = true;
+  console.output = kNoHandle;
+  console.output_is_terminal = false;
 }
 
 bool shows_closing_prompt(const Console& console) {

@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page_437.h"
 #include "platform/files.h"
+#include "text/code_page_437.h"
 
 namespace tarnweld {
 
@@ -31,13 +31,24 @@ struct Console {
   NativeHandle output = kNoHandle;  // the standard output
   bool input_is_terminal = false;
   bool output_is_terminal = false;
-  OutputFile out;  // the standard output, buffered
+  bool input_begun = false;  // a reply was read from the standard input
+  OutputFile out;            // the standard output, buffered
 };
 
 // The console of this process, and the process set up for the run: a write
 // beyond a file-size limit fails with EFBIG (reported as a full disk) rather
 // than ending the process, and so does a write to a closed pipe.
 [[nodiscard]] Console open_console();
+
+// What the run shows from here on (its screen lines, a report, the closing
+// prompt) goes to the standard error, which is the screen from then on: for
+// a run whose standard output is one of its own outputs.
+void show_on_standard_error(Console& console);
+
+// What the run shows from here on goes nowhere, and no closing prompt is
+// shown: for a run whose standard output and standard error are both its
+// own outputs.
+void show_nowhere(Console& console);
 
 // Hands the system what is still buffered for the console, after
 // everything was written.
@@ -47,7 +58,8 @@ void close_console(Console& console);
 enum class LineEnd { kEnter, kBreak, kEndOfInput };
 
 // Reads one line of the reply into `line`: from redirected input, at most
-// kReplyLimit (line_editor.h) bytes of the line are kept (the rest is read and dropped) and a
+// kReplyLimit (line_editor.h) bytes of the line are kept (the rest is read and dropped), a
+// byte-order mark (EF BB BF) at the input's very start is dropped, and a
 // carriage return right before the line feed is dropped, and so from the
 // terminal's own line editing; through the line editor (reply_is_edited),
 // whose echo goes to the standard output, and which writes the line end

@@ -270,6 +270,13 @@ Console open_console() {
   return console;
 }
 
+void show_on_standard_error(Console& console) {
+  flush(console.out);
+  console.output = STDERR_FILENO;
+  console.output_is_terminal = ::isatty(STDERR_FILENO) == 1;
+  console.out = standard_error();
+}
+
 void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {

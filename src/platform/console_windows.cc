@@ -139,6 +139,14 @@ Console open_console() {
   return console;
 }
 
+void show_on_standard_error(Console& console) {
+  flush(console.out);
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  console.output = as_native(error);
+  console.output_is_terminal = is_console(error);
+  console.out = standard_error();
+}
+
 void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {

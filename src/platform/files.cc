@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
 #include "platform/native_files.h"
@@ -86,6 +87,16 @@ void raise_if_bad_name(const std::string& name, const Site& where) {
   if (name.find('\0') != std::string::npos) raise_error(kBadFileName, where);
 }
 
+InputFile open_scenery_file(const std::string& name, Site where) {
+  const NativeOpened opened = native_open_scenery(name, where);
+  InputFile file;
+  file.handle = FileHandle(opened.handle);
+  file.character_device = opened.character_device;
+  file.identity = opened.identity;
+  file.created = opened.created;
+  return file;
+}
+
 void close_input(InputFile& file) { file.handle = FileHandle(); }
 
 bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {
@@ -95,9 +106,9 @@ bool is_one_of(const FileIdentity& file, std::span<const FileIdentity> files) {
   return false;
 }
 
-OutputFile create_output_file(const std::string& name, OpenRule rule, const FileIdentity& scenery,
-                              std::span<const FileIdentity> earlier_outputs, Site where) {
-  const NativeOpened opened = native_open(name, rule, {scenery, earlier_outputs}, where);
+namespace {
+
+OutputFile output_file(const NativeOpened& opened) {
   OutputFile file;
   file.handle = FileHandle(opened.handle);
   file.target = opened.handle;
@@ -107,12 +118,62 @@ OutputFile create_output_file(const std::string& name, OpenRule rule, const File
   return file;
 }
 
-OutputFile standard_output() {
+}  // namespace
+
+std::vector<OutputFile> open_outputs(std::span<const OutputRequest> outputs,
+                                     const FileIdentity& scenery, Site where) {
+  std::vector<OutputFile> files;
+  std::vector<FileIdentity> identities;
+  std::vector<bool> disk_files;
+  files.reserve(outputs.size());
+  identities.reserve(outputs.size());
+  if (outputs.empty()) return files;
+  {
+    FileHandle folder_lock = native_lock_folder(outputs.front().name);
+    for (const OutputRequest& output : outputs) {
+      const NativeOpened opened =
+          native_open_output(output.name, output.rule, {scenery, identities}, folder_lock, where);
+      files.push_back(output_file(opened));
+      identities.push_back(opened.identity);
+      disk_files.push_back(opened.disk_file);
+    }
+  }
+  // Every output is the run's own: only now is any emptied.
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!disk_files[i]) continue;
+    if (const int err = native_empty(files[i].target); err != 0) {
+      raise_error(file_error_number(FileOp::kOpen, outputs[i].rule, err), where);
+    }
+  }
+  return files;
+}
+
+StreamsAmongOutputs standard_streams_among(std::span<const OutputRequest> outputs) {
+  const FileIdentity output = native_standard_stream_identity(false);
+  const FileIdentity error = native_standard_stream_identity(true);
+  StreamsAmongOutputs among;
+  for (const OutputRequest& request : outputs) {
+    const FileIdentity file = native_disk_file_identity(request.name);
+    among.output = among.output || file.same_file(output);
+    among.error = among.error || file.same_file(error);
+  }
+  return among;
+}
+
+namespace {
+
+OutputFile standard_stream(NativeHandle target) {
   OutputFile file;
-  file.target = native_standard_output();
+  file.target = target;
   file.console = true;
   return file;
 }
+
+}  // namespace
+
+OutputFile standard_output() { return standard_stream(native_standard_output()); }
+
+OutputFile standard_error() { return standard_stream(native_standard_error()); }
 
 OutputFile memory_output() { return OutputFile{}; }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/run_error.h"
 
@@ -88,6 +89,7 @@ struct InputFile {
   FileHandle handle;
   bool character_device = false;  // its transfers fail as a device's: 57
   FileIdentity identity;
+  bool created = false;  // the opening made it: it did not exist
 };
 
 // Opens `name` by kReadCreating: for reading, creating it empty when it does
@@ -124,26 +126,53 @@ struct OutputFile {
 // The size at which buffered bytes are handed to the system.
 inline constexpr std::size_t kOutputBufferSize = 16384;
 
-// Opens `name` by `rule`, kReadWriteCreating or kWriteEmptying: creates it,
-// or empties it when it exists, for writing. An existing file
-// whose name matches ignoring case is the one replaced (file_names.h); the
-// look-up and the creation hold the folder locked where the system can, so
-// that two runs on names that differ only in case find one file. A file
-// that is the scenery file itself (`scenery`) is refused with 75 before
-// anything of it is changed: the scenery file is only ever read. A file that
-// another run is writing is refused with 70 and left as it is, and so is a
-// file that is one of `earlier_outputs`, the run's outputs opened before
-// this one, under another name: a run never empties its own output. A FIFO
-// or a device is a stream that every writer shares, and is never refused as
-// an earlier output.
-[[nodiscard]] OutputFile create_output_file(const std::string& name, OpenRule rule,
-                                            const FileIdentity& scenery,
-                                            std::span<const FileIdentity> earlier_outputs = {},
-                                            Site where = Site::current());
+// An output of the run: its name, and the rule it is opened by
+// (kReadWriteCreating or kWriteEmptying).
+struct OutputRequest {
+  std::string name;
+  OpenRule rule;
+};
 
-// An output that writes to the standard output. Its write failures are not
-// reported: there is nowhere left to report them.
+// How long the lock on the outputs' folder is waited for, at most. A run
+// holds it for the moment of its look-ups and creations; a lock held
+// longer is another program's (a parent's `flock .`), and the run then
+// goes on as on a file system that keeps no locks, saying so in one line
+// on the standard error.
+inline constexpr int kFolderLockWaitMillis = 1000;
+
+// Opens the run's outputs, all in one folder, in their order: each is
+// created when missing, or replaced when it exists. An existing file whose
+// name matches ignoring case is the one replaced (file_names.h); the
+// look-ups and the creations hold the folder locked where the system can
+// (waited for kFolderLockWaitMillis at most), so that two runs on names that
+// differ only in case find one file. Every output is opened and checked
+// before any is emptied, and they are emptied in their order once all are
+// accepted: a refusal of any leaves every file that existed as it was (one
+// that did not may be left created, empty). Refused: a file that is the
+// scenery file itself (`scenery`), with 75, since the scenery file is only
+// ever read; a file that another run is writing, with 70; and a file that
+// is an output before it under another name, with 70: a run never empties
+// its own output. A FIFO or a device is a stream that every writer shares:
+// never emptied, and never refused as an earlier output. Example: with
+// KSEA.svg a folder, {KSEA.FPD, KSEA.nav, KSEA.svg} is refused with 75 at
+// the map, and the planner file and the listing of an earlier run keep
+// their bytes.
+[[nodiscard]] std::vector<OutputFile> open_outputs(std::span<const OutputRequest> outputs,
+                                                   const FileIdentity& scenery,
+                                                   Site where = Site::current());
+
+// Which of the standard streams is one of the files the outputs' names find
+// now: a disk file of the same identity. Nothing is created or changed.
+struct StreamsAmongOutputs {
+  bool output = false;
+  bool error = false;
+};
+[[nodiscard]] StreamsAmongOutputs standard_streams_among(std::span<const OutputRequest> outputs);
+
+// An output that writes to the standard output, or to the standard error.
+// Its write failures are not reported: there is nowhere left to report them.
 [[nodiscard]] OutputFile standard_output();
+[[nodiscard]] OutputFile standard_error();
 
 // An output that keeps what is written in its buffer.
 [[nodiscard]] OutputFile memory_output();

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "errors/run_error.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/native_files.h"
+#include "platform/standard_streams.h"
 
 // The file service on POSIX systems.
 
@@ -106,8 +110,19 @@ int open_retrying(const std::string& path, int flags) {
 // cannot be opened at all (ENXIO), which is a refusal of the open too. A
 // regular file is read as usual afterwards; a device keeps the flag, so that
 // none of its transfers waits either: it fails at once, as a device does.
+//
+// A missing file is created by a second opening that makes it or fails, so
+// that the run knows it made the file; a name that came meanwhile, or a
+// link to no file, fails that one and is opened as any other, the link's
+// file created then as before.
 NativeOpened open_scenery(const std::string& path, const Site& where) {
-  const int fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
+  bool created = false;
+  int fd = open_retrying(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open_retrying(path, O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = open_retrying(path, O_RDONLY | O_CREAT | O_NONBLOCK);
+  }
   if (fd < 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   struct stat info {};
@@ -121,7 +136,7 @@ NativeOpened open_scenery(const std::string& path, const Site& where) {
     }
   }
   owner.native = kNoHandle;
-  return {fd, identity_of(info), S_ISCHR(info.st_mode)};
+  return {fd, identity_of(info), S_ISCHR(info.st_mode), created};
 }
 
 // The folder a name is in: all before its last slash, "/" for a name in
@@ -132,31 +147,28 @@ std::string folder_of(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// An exclusive lock on a folder while it lives, waited for. Two runs on
-// names that differ only in case look for an existing file of either name
-// and create one when there is none: under the lock, the second run's
-// look-up finds the file the first created, and the lock each holds on its
-// outputs orders them from there. Where the folder cannot be opened for
-// reading, or its file system keeps no locks on folders (flock refused),
-// there is no lock, and the look-up and the creation go on without it.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder)
-      : folder_(open_retrying(folder, O_RDONLY | O_DIRECTORY)) {
-    if (folder_.native == kNoHandle) return;
-    int locked;
-    do {
-      locked = ::flock(descriptor(folder_.native), LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) folder_ = FileHandle();
-  }
+// The lock on a folder is tried again every few milliseconds, up to
+// kFolderLockWaitMillis in all.
+constexpr int kFolderLockRetryMillis = 5;
 
-  // Gives the lock up before the lock's owner goes.
-  void release() { folder_ = FileHandle(); }
+// Whether a flock of `fd` by `operation` (with LOCK_NB) was had; errno
+// tells why not.
+bool lock_now(int fd, int operation) {
+  int locked;
+  do {
+    locked = ::flock(fd, operation | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0;
+}
 
- private:
-  FileHandle folder_;  // closing it gives the lock up
-};
+// Says on the standard error that the outputs' folder stayed locked.
+void tell_folder_lock_given_up(const std::string& folder) {
+  const std::string line = "tarnweld: the folder '" +
+                           standard_name_text(StandardStream::kError, folder) +
+                           "' stays locked by another program; its outputs are written without "
+                           "the folder's lock\n";
+  (void)write_standard_text(StandardStream::kError, line);
+}
 
 // Opens an output for writing, creating it when it is missing, without
 // waiting while the folder is locked. Two refusals are tried again once the
@@ -165,25 +177,56 @@ class FolderLock {
 // no free descriptor (EMFILE, ENFILE), where the lock's own may be the one
 // the output needs: a run at its limit of descriptors opens its outputs as
 // it would without the lock. The descriptor may have O_NONBLOCK set.
-int open_for_writing(const std::string& path, FolderLock& lock) {
+int open_for_writing(const std::string& path, FileHandle& lock) {
   const int fd = open_retrying(path, O_WRONLY | O_CREAT | O_NONBLOCK);
   if (fd >= 0 || (errno != ENXIO && errno != EMFILE && errno != ENFILE)) return fd;
-  lock.release();
+  lock = FileHandle();
   return open_retrying(path, O_WRONLY | O_CREAT);
 }
 
-// An output is opened without emptying it, and emptied only once it is
-// known to be the run's own: not the scenery file under another name (which
-// is only ever read), and not a file that another run holds. Each run holds
-// an exclusive lock on its outputs until it closes them; asked for without
+}  // namespace
+
+// An exclusive lock on the outputs' folder, held while they are found and
+// created. Two runs on names that differ only in case look for an existing
+// file of either name and create one when there is none: under the lock, the
+// second run's look-up finds the file the first created, and the lock each
+// holds on its outputs orders them from there. Where the folder cannot be
+// opened for reading, or its file system keeps no locks on folders (flock
+// refused), there is no lock, and the look-ups and the creations go on
+// without it. A lock that stays held beyond the wait is not another run's
+// (a run holds it for milliseconds) but a program's that holds it for long,
+// such as a parent's `flock .`, which would hold the run for ever.
+FileHandle native_lock_folder(const std::string& name) {
+  // The folder itself is found as the name's look-up finds it.
+  const std::string folder = find_case_insensitive(folder_of(name));
+  FileHandle lock(open_retrying(folder, O_RDONLY | O_DIRECTORY));
+  if (lock.native == kNoHandle) return lock;
+  const int fd = descriptor(lock.native);
+  for (int waited = 0; !lock_now(fd, LOCK_EX); waited += kFolderLockRetryMillis) {
+    if (errno != EWOULDBLOCK) return FileHandle();
+    if (waited >= kFolderLockWaitMillis) {
+      tell_folder_lock_given_up(folder);
+      return FileHandle();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kFolderLockRetryMillis));
+  }
+  return lock;
+}
+
+// An output is opened without emptying it: it is the run's own only when it
+// is not the scenery file under another name (which is only ever read), and
+// not a file that another run holds, and it is emptied (native_empty) only
+// once every output of the run is known to be its own. Each run holds an
+// exclusive lock on its outputs until it closes them; asked for without
 // waiting, a lock held elsewhere is a lock violation at once. Only a regular
 // file has contents to keep or empty: a FIFO or a device (a reader's pipe,
 // the null device) is written as a stream and shared by every writer, so it
 // is neither locked nor emptied. A file system that keeps no locks cannot
 // tell of another run; its files are used as they always were.
-NativeOpened open_output(const std::string& path, OpenRule rule, const KeptOff& kept_off,
-                         FolderLock& lock, const Site& where) {
-  const int fd = open_for_writing(path, lock);
+NativeOpened native_open_output(const std::string& name, OpenRule rule, const KeptOff& kept_off,
+                                FileHandle& folder_lock, const Site& where) {
+  raise_if_bad_name(name, where);
+  const int fd = open_for_writing(find_case_insensitive(name), folder_lock);
   if (fd < 0) raise_open_error(rule, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   // Writes wait as usual, on a FIFO for its reader.
@@ -201,30 +244,39 @@ NativeOpened open_output(const std::string& path, OpenRule rule, const KeptOff& 
     if (is_one_of(identity, kept_off.earlier_outputs)) {
       raise_error(kPermissionDenied, where);
     }
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0 && errno == EWOULDBLOCK) raise_error(kPermissionDenied, where);
-    int emptied;
-    do {
-      emptied = ::ftruncate(fd, 0);
-    } while (emptied != 0 && errno == EINTR);
-    if (emptied != 0) raise_open_error(rule, errno, where);
+    if (!lock_now(fd, LOCK_EX) && errno == EWOULDBLOCK) raise_error(kPermissionDenied, where);
   }
   owner.native = kNoHandle;
-  return {fd, identity, S_ISCHR(info.st_mode)};
+  return {fd, identity, S_ISCHR(info.st_mode), false, S_ISREG(info.st_mode)};
 }
 
-}  // namespace
+int native_empty(NativeHandle handle) {
+  int emptied;
+  do {
+    emptied = ::ftruncate(descriptor(handle), 0);
+  } while (emptied != 0 && errno == EINTR);
+  return emptied == 0 ? 0 : errno;
+}
 
-NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
-                         const Site& where) {
+NativeOpened native_open_scenery(const std::string& name, const Site& where) {
   raise_if_bad_name(name, where);
-  if (rule == OpenRule::kReadCreating) return open_scenery(find_case_insensitive(name), where);
-  // The folder itself is found as the name's look-up finds it.
-  FolderLock lock(find_case_insensitive(folder_of(name)));
-  return open_output(find_case_insensitive(name), rule, kept_off, lock, where);
+  return open_scenery(find_case_insensitive(name), where);
+}
+
+FileIdentity native_disk_file_identity(const std::string& name) {
+  struct stat info {};
+  if (::stat(find_case_insensitive(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return FileIdentity{};
+  }
+  return identity_of(info);
+}
+
+FileIdentity native_standard_stream_identity(bool error) {
+  struct stat info {};
+  if (::fstat(error ? STDERR_FILENO : STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return FileIdentity{};
+  }
+  return identity_of(info);
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
@@ -258,14 +310,7 @@ int native_close(NativeHandle handle) {
 
 NativeHandle native_standard_output() { return STDOUT_FILENO; }
 
-InputFile open_scenery_file(const std::string& name, Site where) {
-  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
-  InputFile file;
-  file.handle = FileHandle(opened.handle);
-  file.character_device = opened.character_device;
-  file.identity = opened.identity;
-  return file;
-}
+NativeHandle native_standard_error() { return STDERR_FILENO; }
 
 std::uint64_t file_length(const InputFile& file) {
   struct stat info {};

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/native_files.h"
 #include "platform/utf16_text.h"
+#include "text/utf8_text.h"
 
 // The file service on Windows, through the Windows file API. Names are
 // case-insensitive there by nature. Inside the run names are UTF-8; the
@@ -220,42 +221,83 @@ FileIdentity identity_of(HANDLE handle) {
 
 }  // namespace
 
-NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& kept_off,
-                         const Site& where) {
+NativeOpened native_open_scenery(const std::string& name, const Site& where) {
   raise_if_bad_name(name, where);
   raise_if_bad_windows_name(name, where);
-  const bool scenery = rule == OpenRule::kReadCreating;
-  // The scenery file is only read; others may read it meanwhile, and may
-  // read an output while it is written. Sharing reads alone, an output's
-  // opening is refused (a sharing violation) while another program has the
-  // file open for writing, whether or not that one shares writes, and
-  // another's opening for writing fails while the run writes it. An output
-  // is opened without emptying it, so that a file that is the scenery
-  // itself, or one another program writes, is refused before anything of
-  // it changes; only then is it emptied.
+  // The scenery file is only read; others may read and write it meanwhile.
+  const HANDLE handle = ::CreateFileW(wide_name(name, where).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    raise_open_error(OpenRule::kReadCreating, ::GetLastError(), where);
+  }
+  // OPEN_ALWAYS says ERROR_ALREADY_EXISTS of a file that was there.
+  const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+  const DWORD type = ::GetFileType(handle);
+  return {as_native(handle), identity_of(handle), type == FILE_TYPE_CHAR,
+          made && type == FILE_TYPE_DISK};
+}
+
+// Windows keeps no lock on a folder: its sharing modes order two runs at
+// their outputs, and its names are case-blind by nature.
+FileHandle native_lock_folder(const std::string&) { return FileHandle(); }
+
+NativeOpened native_open_output(const std::string& name, OpenRule rule, const KeptOff& kept_off,
+                                FileHandle&, const Site& where) {
+  raise_if_bad_name(name, where);
+  raise_if_bad_windows_name(name, where);
+  // Others may read an output while it is written. Sharing reads alone, an
+  // output's opening is refused (a sharing violation) while another program
+  // has the file open for writing, whether or not that one shares writes,
+  // and another's opening for writing fails while the run writes it. An
+  // output is opened without emptying it, so that a file that is the
+  // scenery itself, or one another program writes, is refused before
+  // anything of it changes; it is emptied (native_empty) only once every
+  // output of the run is accepted.
   const HANDLE handle =
-      ::CreateFileW(wide_name(name, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
-                    scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+      ::CreateFileW(wide_name(name, where).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     raise_open_error(rule, ::GetLastError(), where);
   }
   FileHandle owner(as_native(handle));  // closed on the way out of a refusal
   const DWORD type = ::GetFileType(handle);
-  const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR};
-  if (!scenery) {
-    if (kept_off.scenery.same_file(opened.identity)) raise_error(kPathFileAccessError, where);
-    if (type == FILE_TYPE_DISK) {
-      // The run's own earlier output under another name (its sharing mode
-      // refuses that already; this holds wherever sharing is not kept).
-      if (is_one_of(opened.identity, kept_off.earlier_outputs)) {
-        raise_error(kPermissionDenied, where);
-      }
-      if (!::SetEndOfFile(handle)) raise_open_error(rule, ::GetLastError(), where);
-    }
+  const NativeOpened opened{owner.native, identity_of(handle), type == FILE_TYPE_CHAR, false,
+                            type == FILE_TYPE_DISK};
+  if (kept_off.scenery.same_file(opened.identity)) raise_error(kPathFileAccessError, where);
+  // The run's own earlier output under another name (its sharing mode
+  // refuses that already; this holds wherever sharing is not kept).
+  if (opened.disk_file && is_one_of(opened.identity, kept_off.earlier_outputs)) {
+    raise_error(kPermissionDenied, where);
   }
   owner.native = kNoHandle;
   return opened;
+}
+
+int native_empty(NativeHandle handle) {
+  return ::SetEndOfFile(as_handle(handle)) ? 0 : static_cast<int>(::GetLastError());
+}
+
+FileIdentity native_disk_file_identity(const std::string& name) {
+  const std::optional<std::u16string> units = utf16_from_utf8(name);
+  if (!units) return FileIdentity{};
+  const std::wstring wide(units->begin(), units->end());
+  // No right asked for and every sharing allowed: the look changes nothing
+  // and is refused by no holder.
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return FileIdentity{};
+  const FileIdentity identity =
+      ::GetFileType(handle) == FILE_TYPE_DISK ? identity_of(handle) : FileIdentity{};
+  ::CloseHandle(handle);
+  return identity;
+}
+
+FileIdentity native_standard_stream_identity(bool error) {
+  const HANDLE handle = ::GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileIdentity{};
+  return ::GetFileType(handle) == FILE_TYPE_DISK ? identity_of(handle) : FileIdentity{};
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
@@ -278,14 +320,7 @@ int native_close(NativeHandle handle) {
 
 NativeHandle native_standard_output() { return as_native(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-InputFile open_scenery_file(const std::string& name, Site where) {
-  const NativeOpened opened = native_open(name, OpenRule::kReadCreating, KeptOff{}, where);
-  InputFile file;
-  file.handle = FileHandle(opened.handle);
-  file.character_device = opened.character_device;
-  file.identity = opened.identity;
-  return file;
-}
+NativeHandle native_standard_error() { return as_native(::GetStdHandle(STD_ERROR_HANDLE)); }
 
 std::uint64_t file_length(const InputFile& file) {
   if (file.character_device) return 0;  // a device has no length

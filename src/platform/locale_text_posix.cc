@@ -7,9 +7,9 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/code_page_437.h"
 #include "platform/locale_text.h"
 #include "platform/process.h"
+#include "text/code_page_437.h"
 
 // The user's character set on POSIX systems, through the C library's locale
 // (LC_CTYPE) and iconv.

@@ -2,34 +2,17 @@
 // Windows hands over its command line and keys and takes file names and
 // console text.
 //
-// UTF-8 is read strictly: a sequence longer than its character needs, a
-// surrogate's code point or one beyond U+10FFFF is no character. A UTF-16
-// surrogate without its partner has no UTF-8 form; it is written as the
-// three bytes its code point would take, which strict reading refuses, so a
-// name holding one stays distinct and no file can be opened by it.
+// UTF-8 is read strictly (text/utf8_text.h). A UTF-16 surrogate without its
+// partner has no UTF-8 form; it is written as the three bytes its code point
+// would take, which strict reading refuses, so a name holding one stays
+// distinct and no file can be opened by it.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnweld {
-
-// The first character of UTF-8 bytes: its code point and its length in
-// bytes. `length` is 0 when the bytes begin with no whole character (an
-// invalid byte, or a sequence cut short by their end). Example: "\xc3\xa9x"
-// gives U+00E9 and 2.
-struct Utf8Character {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-[[nodiscard]] Utf8Character first_utf8_character(std::string_view bytes);
-
-// Appends the UTF-8 form of a code point (at most U+10FFFF); a surrogate's
-// code point gets the three bytes strict reading refuses. Example: U+00B0
-// appends C2 B0.
-void append_utf8(std::string& out, char32_t code);
 
 // Appends the UTF-16 form of a code point (at most U+10FFFF): a surrogate
 // pair above U+FFFF.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/file_names.h"
+
 namespace tarnweld {
 namespace {
 
@@ -10,29 +12,29 @@ bool is_option(std::string_view word) { return word.size() > 1 && word.front() =
 }  // namespace
 
 CommandOptions parse_options(std::span<const std::string> words,
-                             std::string_view system_help_word) {
+                             std::span<const std::string_view> system_help_words) {
   CommandOptions options;
   bool help = false;
   bool version = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
-    if (word == kEndOfOptions) {
-      options.taken.push_back(i);
-      break;
-    }
-    if (!system_help_word.empty() && word == system_help_word) {
+    if (std::any_of(system_help_words.begin(), system_help_words.end(),
+                    [&](std::string_view asked) { return same_name_ignoring_case(word, asked); })) {
       options.taken.push_back(i);
       help = true;
       continue;
     }
     if (!is_option(word)) continue;
     options.taken.push_back(i);
-    const auto known = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
-                                    [&](const OptionWord& option) { return option.word == word; });
-    if (known == std::end(kOptionWords)) {
+    const auto known =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionRow& option) {
+          return option.word == word || (!option.short_word.empty() && option.short_word == word);
+        });
+    if (known == std::end(kOptions)) {
       if (options.unknown.empty()) options.unknown = word;
       continue;
     }
+    bool ends = false;
     switch (known->effect) {
       case OptionEffect::kCsv:
         options.extra.csv = true;
@@ -46,7 +48,11 @@ CommandOptions parse_options(std::span<const std::string> words,
       case OptionEffect::kVersion:
         version = true;
         break;
+      case OptionEffect::kEndOfOptions:
+        ends = true;  // the words behind it are left as they are
+        break;
     }
+    if (ends) break;
   }
   if (!options.unknown.empty()) {
     options.action = OptionAction::kUsageError;
@@ -58,16 +64,16 @@ CommandOptions parse_options(std::span<const std::string> words,
   return options;
 }
 
-std::string tail_without_options(const CommandLine& line, const CommandOptions& options) {
-  std::string tail;
-  std::size_t from = 0;
-  for (const std::size_t i : options.taken) {
-    const TailPlace& place = line.places[i];
-    tail.append(line.tail, from, place.begin - from);
-    from = place.end;
+std::optional<std::string_view> name_word(std::span<const std::string> words,
+                                          const CommandOptions& options) {
+  // `taken` holds the indexes in order: the first index it skips is the word.
+  std::size_t i = 0;
+  for (const std::size_t taken : options.taken) {
+    if (taken != i) break;
+    ++i;
   }
-  tail.append(line.tail, from);
-  return tail;
+  if (i == words.size()) return std::nullopt;
+  return words[i];
 }
 
 }  // namespace tarnweld

@@ -15,32 +15,40 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "run/run_sequence.h"
-
 namespace tarnweld {
 
-enum class OptionEffect { kCsv, kMap, kHelp, kVersion };
+// The outputs a run writes besides the listing and the planner file, as the
+// options ask for them: --csv the table <name>.csv, --map the map <name>.svg.
+struct ExtraOutputs {
+  bool csv = false;
+  bool map = false;
+};
 
-struct OptionWord {
-  std::string_view word;
+enum class OptionEffect { kCsv, kMap, kHelp, kVersion, kEndOfOptions };
+
+// An option: its words, as they must be typed, what it does, and what the
+// help says of it. The help and the usage line are made of these rows, so
+// that no option is left out of them.
+struct OptionRow {
+  std::string_view word;        // in the usage line, the help and the parse
+  std::string_view short_word;  // a second spelling, shown before `word`; "" for none
   OptionEffect effect;
+  std::string_view help;  // the help's words for it
 };
 
-// The options, as they must be typed.
-inline constexpr OptionWord kOptionWords[] = {
-    {"--csv", OptionEffect::kCsv},         {"--map", OptionEffect::kMap},
-    {"--help", OptionEffect::kHelp},       {"-h", OptionEffect::kHelp},
-    {"--version", OptionEffect::kVersion},
+inline constexpr OptionRow kOptions[] = {
+    {"--csv", "", OptionEffect::kCsv, "also write name.csv, the navaids as a table"},
+    {"--map", "", OptionEffect::kMap, "also write name.svg, the navaids on a map"},
+    {"--help", "-h", OptionEffect::kHelp, "show this help and exit"},
+    {"--version", "", OptionEffect::kVersion, "show the version and exit"},
+    {"--", "", OptionEffect::kEndOfOptions, "end the options: a name behind it may begin with -"},
 };
-
-// The word that ends the options.
-inline constexpr std::string_view kEndOfOptions = "--";
 
 enum class OptionAction { kRun, kHelp, kVersion, kUsageError };
 
@@ -51,16 +59,16 @@ struct CommandOptions {
   std::vector<std::size_t> taken;  // the words taken as options, "--" among them, by index
 };
 
-// What the words ask for. `system_help_word` is one more word for the help,
-// the system's own (system_help_word(): "/?" on Windows), or none.
-[[nodiscard]] CommandOptions parse_options(std::span<const std::string> words,
-                                           std::string_view system_help_word = {});
+// What the words ask for. `system_help_words` are more words for the help,
+// the system's own (system_help_words()), matched with the case of a to z
+// ignored.
+[[nodiscard]] CommandOptions parse_options(
+    std::span<const std::string> words, std::span<const std::string_view> system_help_words = {});
 
-// The command tail the base name is taken from: `line`'s tail without the
-// words taken as options, each cut out of it where it stands; the blanks
-// around them stay. With no word taken, the tail itself, byte for byte.
-// Example: the tail "--csv ksea" without its word 0 is " ksea".
-[[nodiscard]] std::string tail_without_options(const CommandLine& line,
-                                               const CommandOptions& options);
+// The word the base name is taken from: the first of `words` that `options`
+// did not take, as it stands; nothing when there is none. Example: {"--csv",
+// "ksea", "other"} gives "ksea".
+[[nodiscard]] std::optional<std::string_view> name_word(std::span<const std::string> words,
+                                                        const CommandOptions& options);
 
 }  // namespace tarnweld

@@ -1,18 +1,24 @@
+// The run as the order of its steps. run_program holds the run's state
+// (its files, the one entry, the map's draft) from start to end; run_steps
+// takes the steps up to the end of the walk, each a call below, and a
+// failure in any of them ends it; close_files then closes the files in their
+// order, the map drawn from its draft as one step among them, whatever
+// ended the run. Every failure is reported where it is caught, by
+// failure_of, the one place that turns an exception into a report.
 #include "run/run_sequence.h"
 
-#include <array>
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
-#include "output/csv_file.h"
 #include "output/listing_file.h"
-#include "output/map_file.h"
 #include "output/planner_file.h"
 #include "platform/process.h"
-#include "run/command_tail.h"
+#include "platform/standard_streams.h"
+#include "run/base_name.h"
 #include "run/prompt.h"
 #include "run/scenery_file.h"
 #include "scenery/record_decoders.h"
@@ -22,42 +28,59 @@
 namespace tarnweld {
 namespace {
 
-constexpr std::string_view kScenerySuffix = ".sc1";
 constexpr std::string_view kPlannerSuffix = ".FPD";
 constexpr std::string_view kListingSuffix = ".nav";
 constexpr std::string_view kCsvSuffix = ".csv";
 constexpr std::string_view kMapSuffix = ".svg";
 
-// The map and what it is to show: it is written when it is closed, once
-// every position is known.
-struct PendingMap {
-  std::string scenery_name;
-  SceneryHeader header;
-  std::vector<NavaidEntry> navaids;
-};
-
-// The files of the run, owned here from their opening to the end, and which
-// files its outputs are, so that each new one is kept off those before it.
-struct RunFiles {
+// What the run holds from its start to its end: the files from their
+// opening, the one entry, and the map's draft while the map is written.
+struct RunState {
   std::optional<InputFile> scenery;
   std::optional<OutputFile> planner;
   std::optional<OutputFile> listing;
-  std::optional<OutputFile> csv;
+  std::optional<OutputFile> table;
   std::optional<OutputFile> map;
-  PendingMap map_content;
-  std::array<FileIdentity, 4> outputs{};
-  std::size_t output_count = 0;
+  std::optional<MapDraft> map_draft;
+  NavaidEntry entry;
 };
 
-// Opens an output of the run into `file` by `rule`: off the scenery file and
-// off the outputs opened before it. The planner file is one of fixed records,
-// opened by the read-write rule; the listing, the table and the map are texts
-// written forwards, and so fail as the listing does.
-void open_output(RunFiles& files, std::optional<OutputFile>& file, std::string_view base_name,
-                 std::string_view suffix, OpenRule rule) {
-  file = create_output_file(concat(base_name, suffix), rule, files.scenery->identity,
-                            std::span(files.outputs).first(files.output_count));
-  files.outputs[files.output_count++] = file->identity;
+// The run's outputs in the order they are opened and emptied: the planner
+// file, one of fixed records, opened by the read-write rule; the listing,
+// and when asked for the table and the map, texts written forwards, which
+// fail as the listing does.
+std::vector<OutputRequest> output_requests(std::string_view base_name, const ExtraOutputs& extra) {
+  std::vector<OutputRequest> requests{
+      {concat(base_name, kPlannerSuffix), OpenRule::kReadWriteCreating},
+      {concat(base_name, kListingSuffix), OpenRule::kWriteEmptying}};
+  if (extra.csv) requests.push_back({concat(base_name, kCsvSuffix), OpenRule::kWriteEmptying});
+  if (extra.map) requests.push_back({concat(base_name, kMapSuffix), OpenRule::kWriteEmptying});
+  return requests;
+}
+
+// A standard stream that is one of the outputs would mix the screen lines
+// or a report into that output's bytes, or lose them to its emptying: no
+// run can mean it. What is shown goes to the other stream, when there is
+// one; gives whether the run is to be refused once the screen lines are
+// shown.
+bool show_off_the_outputs(Console& console, const std::vector<OutputRequest>& outputs) {
+  const StreamsAmongOutputs among = standard_streams_among(outputs);
+  if (among.output && among.error) {
+    show_nowhere(console);
+  } else if (among.output) {
+    show_on_standard_error(console);
+  }
+  return among.output || among.error;
+}
+
+// A scenery that did not exist is created empty, and lists nothing: said on
+// the standard error, so that a mistyped name shows in a script.
+void say_scenery_created(std::string_view scenery_name) {
+  std::string line = "tarnweld: ";
+  line += standard_name_text(StandardStream::kError, scenery_name);
+  line += " did not exist: created it empty\n";
+  // Nothing is left to say when the standard error refuses it; the run goes on.
+  (void)write_standard_text(StandardStream::kError, line);
 }
 
 void show_screen_lines(const Console& console, OutputChannel& screen, std::string_view scenery_name,
@@ -76,44 +99,67 @@ void show_screen_lines(const Console& console, OutputChannel& screen, std::strin
   end_line(screen);
   print_text(screen, kCreditLine);
   end_line(screen);
+  // The screen lines are the run's first output: on the screen before a slow
+  // or stopped run goes on.
+  flush(*screen.file);
 }
 
-void run_steps(std::string_view tail, Console& console, const ExtraOutputs& extra,
-               OutputChannel& screen, RunFiles& files) {
-  const std::vector<std::string> words = split_command_tail(tail, kCommandWordLimit);
-  const std::string base_name = words.empty() ? ask_base_name(console, screen) : words[0];
+// Opens the outputs (opened, in this order, as `outputs` asks) into the
+// run's state; gives where the walk hands each entry besides the listing.
+EntrySinks open_run_outputs(RunState& run, const std::vector<OutputRequest>& outputs,
+                            const ExtraOutputs& extra, std::string_view scenery_name,
+                            const SceneryHeader& header) {
+  std::vector<OutputFile> opened = open_outputs(outputs, run.scenery->identity);
+  auto next = opened.begin();
+  run.planner = std::move(*next++);
+  run.listing = std::move(*next++);
+  EntrySinks sinks;
+  if (extra.csv) {
+    run.table = std::move(*next++);
+    sinks.table = &*run.table;
+  }
+  if (extra.map) {
+    run.map = std::move(*next++);
+    run.map_draft.emplace();
+    run.map_draft->scenery_name = scenery_name;
+    run.map_draft->header = header;
+    sinks.map = &*run.map_draft;
+  }
+  return sinks;
+}
+
+// The base name, from the command line's word or the prompt's reply.
+std::string take_base_name(std::optional<std::string_view> name_word, Console& console,
+                           OutputChannel& screen) {
+  if (name_word) return command_line_base_name(*name_word);
+  std::string reply = ask_base_name(console, screen);
+  check_base_name(reply);
+  return reply;
+}
+
+void run_steps(std::optional<std::string_view> name_word, Console& console,
+               const ExtraOutputs& extra, OutputChannel& screen, RunState& run) {
+  const std::string base_name = take_base_name(name_word, console, screen);
   const std::string scenery_name = concat(base_name, kScenerySuffix);
 
   const HeaderRead read = read_scenery_header(scenery_name);
+  const std::vector<OutputRequest> outputs = output_requests(base_name, extra);
+  const bool stream_is_output = show_off_the_outputs(console, outputs);
   show_screen_lines(console, screen, scenery_name, read);
-  // The screen lines are the run's first output: on the screen before a slow
-  // or stopped run goes on, and in a file that the standard output shares
-  // with an output before that output is emptied.
-  flush(console.out);
+  if (read.created) say_scenery_created(scenery_name);
+  if (stream_is_output) raise_error(kPermissionDenied);
   const SceneryHeader& header = read.header;
   if (section_size(header) < kSmallestSection) return;
 
-  const NavaidSection section = read_navaid_section(scenery_name, header, files.scenery);
-  open_output(files, files.planner, base_name, kPlannerSuffix, OpenRule::kReadWriteCreating);
-  open_output(files, files.listing, base_name, kListingSuffix, OpenRule::kWriteEmptying);
-  EntrySinks sinks;
-  if (extra.csv) {
-    open_output(files, files.csv, base_name, kCsvSuffix, OpenRule::kWriteEmptying);
-    sinks.csv = &*files.csv;
-  }
-  if (extra.map) {
-    open_output(files, files.map, base_name, kMapSuffix, OpenRule::kWriteEmptying);
-    files.map_content = PendingMap{scenery_name, header, {}};
-    sinks.map = &files.map_content.navaids;
-  }
-  OutputChannel listing{&*files.listing, false, 0};
+  const NavaidSection section = read_navaid_section(scenery_name, header, run.scenery);
+  const EntrySinks sinks = open_run_outputs(run, outputs, extra, scenery_name, header);
+  OutputChannel listing{&*run.listing, false, 0};
   write_listing_heading(listing, scenery_name, read.file_size,
                         std::string_view(header.scenery_title.data(), kTitleSize),
                         header.center_north, header.center_east, scenery_range_nm(header));
-  if (sinks.csv != nullptr) write_csv_heading(*sinks.csv);
-  NavaidEntry entry;
-  const bool any_sink = sinks.csv != nullptr || sinks.map != nullptr;
-  walk_records(section, entry, listing, *files.planner, base_name, any_sink ? &sinks : nullptr);
+  write_sink_headings(sinks);
+  walk_records(section, run.entry, listing, *run.planner, base_name,
+               sinks.any() ? &sinks : nullptr);
 }
 
 // A failed allocation, anywhere in the run: reported at this one place.
@@ -128,54 +174,64 @@ void show_report(OutputChannel& screen, const RunError& error) {
   flush(*screen.file);
 }
 
-// Closes every open file in the run's order. A failure while closing is
-// reported too; the first failure keeps its number as the exit status.
-int close_files(RunFiles& files, OutputChannel& screen, int status) {
-  const auto closing = [&](auto&& close) {
-    try {
-      close();
-    } catch (const RunError& error) {
-      show_report(screen, error);
-      if (status == 0) status = error.number;
-    } catch (const std::bad_alloc&) {
-      // The map is built at its close, and may not find the memory.
-      const RunError error = out_of_memory();
-      show_report(screen, error);
-      if (status == 0) status = error.number;
-    }
-  };
-  closing([&] {
-    if (files.scenery) close_input(*files.scenery);
-  });
-  closing([&] {
-    if (files.listing) close_output(*files.listing);
-  });
-  closing([&] {
-    if (files.csv) close_output(*files.csv);
-  });
-  closing([&] {
-    if (!files.map) return;
-    const PendingMap& shown = files.map_content;
-    const MapHeading heading{
-        .scenery_title = std::string_view(shown.header.scenery_title.data(), kTitleSize),
-        .file_name = shown.scenery_name,
-        .center_north = shown.header.center_north,
-        .center_east = shown.header.center_east};
-    write_map(*files.map, heading, shown.navaids);
-  });
-  closing([&] {
-    if (files.map) close_output(*files.map);
-  });
-  closing([&] {
-    if (files.planner) close_output(*files.planner);
-  });
-  return status;
+// Takes `step`; gives the failure that ended it, already reported (a break
+// is not), or none when it ended well. An allocation that fails is error 7.
+template <typename Step>
+std::optional<RunError> failure_of(OutputChannel& screen, Step&& step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const RunError& error) {
+    if (!error.is_break) show_report(screen, error);
+    return error;
+  } catch (const std::bad_alloc&) {
+    const RunError error = out_of_memory();
+    show_report(screen, error);
+    return error;
+  }
 }
 
-// Hands a listed entry to the outputs the run writes on request.
-void hand_on(const EntrySinks& sinks, const NavaidEntry& entry) {
-  if (sinks.csv != nullptr) write_csv_row(*sinks.csv, entry);
-  if (sinks.map != nullptr) sinks.map->push_back(entry);
+// The exit status a failure gives.
+int exit_status(const RunError& error) { return error.is_break ? kBreakExitStatus : error.number; }
+
+// Keeps the run's first failure in the map's draft, for the map to tell how
+// the run ended: `record` is the record the walk was at, 0 where the run
+// stopped at none (before the first, or at the close).
+void note_stop(RunState& run, const RunError& failure, int record) {
+  if (!run.map_draft || run.map_draft->stop || failure.is_break) return;
+  run.map_draft->stop =
+      MapStop{.number = failure.number, .message = error_message(failure.number), .record = record};
+}
+
+// Closes every open file in the run's order, the map drawn from its draft
+// before it is closed. A failure while closing is reported too; the first
+// failure keeps its number as the exit status.
+int close_files(RunState& run, OutputChannel& screen, int status) {
+  const auto closing = [&](auto&& step) {
+    const std::optional<RunError> failure = failure_of(screen, step);
+    if (!failure) return;
+    note_stop(run, *failure, 0);
+    if (status == 0) status = exit_status(*failure);
+  };
+  closing([&] {
+    if (run.scenery) close_input(*run.scenery);
+  });
+  closing([&] {
+    if (run.listing) close_output(*run.listing);
+  });
+  closing([&] {
+    if (run.table) close_output(*run.table);
+  });
+  closing([&] {
+    if (run.map) write_map_draft(*run.map, *run.map_draft);
+  });
+  closing([&] {
+    if (run.map) close_output(*run.map);
+  });
+  closing([&] {
+    if (run.planner) close_output(*run.planner);
+  });
+  return status;
 }
 
 }  // namespace
@@ -201,28 +257,20 @@ void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChanne
   } while (p < n);
 }
 
-int run_program(std::string_view command_tail, Console& console, const ExtraOutputs& extra) {
+int run_program(std::optional<std::string_view> name_word, Console& console,
+                const ExtraOutputs& extra) {
   begin_run();
   OutputChannel screen{&console.out, true, 0};
-  RunFiles files;
+  RunState run;
   int status = 0;
-  try {
-    run_steps(command_tail, console, extra, screen, files);
-  } catch (const RunError& error) {
-    if (error.is_break) {
-      status = kBreakExitStatus;
-    } else {
-      show_report(screen, error);
-      status = error.number;
-    }
-  } catch (const std::bad_alloc&) {
-    const RunError error = out_of_memory();
-    show_report(screen, error);
-    status = error.number;
+  if (const std::optional<RunError> failure =
+          failure_of(screen, [&] { run_steps(name_word, console, extra, screen, run); })) {
+    status = exit_status(*failure);
+    note_stop(run, *failure, static_cast<int>(run.entry.sequence));
   }
   // The end of the run, whatever it was, has the reserve's memory.
   give_back_reserve();
-  status = close_files(files, screen, status);
+  status = close_files(run, screen, status);
   flush(console.out);
   if (status != 0 && shows_closing_prompt(console)) closing_prompt(console);
   return status;

@@ -1,14 +1,20 @@
 // The run: from the base name to the closed files, and the exit status.
 //
-//  1. The base name is word 1 of the command tail, or the prompt's reply.
+//  1. The base name is the command line's word for it (base_name.h), or the
+//     prompt's reply when the command line has none.
 //  2. The scenery file <name>.sc1 gives its size and header (created empty
 //     when missing); four screen lines follow, handed to the system at once.
+//     A standard output or error that is one of the run's outputs (found by
+//     the outputs' names) refuses the run with 70 right after them, the
+//     screen lines and the report shown on the other stream.
 //  3. A section of fewer than 9 bytes ends the run here: no output file is
 //     opened, and those of earlier runs are left as they are.
-//  4. The section is read; the planner file <name>.FPD and the listing file
-//     <name>.nav are created (replacing earlier ones), then, when asked
-//     for, the table <name>.csv and the map <name>.svg, each kept off the
-//     scenery file and the outputs before it; the listing's heading and the
+//  4. The section is read; the planner file <name>.FPD, the listing file
+//     <name>.nav and, when asked for, the table <name>.csv and the map
+//     <name>.svg are opened in this order, each kept off the scenery file
+//     and the outputs before it, and only once all are accepted are they
+//     emptied (replacing earlier ones): a refused output costs no other
+//     output its earlier bytes; the listing's heading and the
 //     table's header row are written, and the section is walked record by
 //     record: the length word behind each record's first byte chooses the
 //     record's kind (scenery/record_kinds.h: its decoder, line shape and
@@ -28,35 +34,23 @@
 // again).
 #pragma once
 
+#include <optional>
 #include <string_view>
-#include <vector>
 
+#include "output/entry_sinks.h"
 #include "output/output_channel.h"
 #include "platform/console.h"
+#include "run/options.h"
 #include "run/version.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 
 namespace tarnweld {
 
-// The outputs a run writes besides the listing and the planner file, as the
-// options ask for them: --csv the table <name>.csv, --map the map <name>.svg.
-struct ExtraOutputs {
-  bool csv = false;
-  bool map = false;
-};
-
-// Runs the whole program on a command tail; gives the exit status.
-[[nodiscard]] int run_program(std::string_view command_tail, Console& console,
+// Runs the whole program on the command line's word for the base name
+// (options.h: name_word), or without one; gives the exit status.
+[[nodiscard]] int run_program(std::optional<std::string_view> name_word, Console& console,
                               const ExtraOutputs& extra = {});
-
-// Where the walk hands each entry it has listed, besides the listing and the
-// planner file: the outputs the run writes on request, each present only
-// when it is written.
-struct EntrySinks {
-  OutputFile* csv = nullptr;                // gets the entry's row
-  std::vector<NavaidEntry>* map = nullptr;  // keeps the entry for the map
-};
 
 // Walks the section's records, writing a line for each and a planner record
 // for each NDB and VOR; with `sinks`, each entry goes there too, right after

@@ -11,6 +11,7 @@ HeaderRead read_scenery_header(const std::string& name) {
   InputFile file = open_scenery_file(name);
   HeaderRead read;
   read.file_size = static_cast<float>(file_length(file));
+  read.created = file.created;
   std::array<std::uint8_t, kHeaderSize> bytes{};
   read_at(file, 0, bytes);
   close_input(file);

@@ -13,7 +13,8 @@ namespace tarnweld {
 
 struct HeaderRead {
   SceneryHeader header;
-  float file_size = 0;  // the file's length, as a single
+  float file_size = 0;   // the file's length, as a single
+  bool created = false;  // it did not exist: the opening created it, empty
 };
 
 // Opens the scenery file (creating it empty when missing), takes its length

@@ -1,6 +1,7 @@
 #include "run/usage.h"
 
 #include "errors/run_error.h"
+#include "platform/command_line.h"
 #include "platform/standard_streams.h"
 #include "run/version.h"
 
@@ -8,12 +9,18 @@ namespace tarnweld {
 namespace {
 
 // An option's line of the help: the words, then what they do in the column
-// the other lines use.
+// the other lines use; words that reach that column have it on a line of
+// its own.
 std::string option_line(std::string_view words, std::string_view effect) {
   constexpr std::size_t kEffectColumn = 18;
   std::string line = "  ";
   line += words;
-  line.resize(kEffectColumn, ' ');
+  if (line.size() + 2 > kEffectColumn) {  // two blanks at least before the column
+    line += '\n';
+    line.append(kEffectColumn, ' ');
+  } else {
+    line.resize(kEffectColumn, ' ');
+  }
   line += effect;
   line += '\n';
   return line;
@@ -21,27 +28,40 @@ std::string option_line(std::string_view words, std::string_view effect) {
 
 }  // namespace
 
-std::string help_text(std::string_view system_help_word) {
-  std::string help_words = "-h, --help";
-  if (!system_help_word.empty()) help_words.append(", ").append(system_help_word);
-  std::string text(kUsageLine);
+std::string usage_line() {
+  std::string line = "Usage: tarnweld";
+  for (const OptionRow& option : kOptions) line.append(" [").append(option.word).append("]");
+  line += " [name]";
+  return line;
+}
+
+std::string help_text(std::span<const std::string_view> system_help_words,
+                      std::string_view manual_line) {
+  std::string text = usage_line();
   text +=
       "\n"
       "\n"
       "Lists the radio navigation aids of a flight-simulator scenery file in the SC1\n"
       "format: reads name.sc1 and writes beside it name.nav, a text listing of every\n"
       "navaid, and name.FPD, a 300-byte planner record for each NDB and VOR. The name\n"
-      "is upper-cased; without one, tarnweld asks for it.\n"
+      "is upper-cased; without one, tarnweld asks for it. Give the name without .sc1\n"
+      "(KSEA.sc1 is refused); a scenery that does not exist is created empty, and\n"
+      "the standard error says so.\n"
       "\n";
-  text += option_line("--csv", "also write name.csv, the navaids as a table");
-  text += option_line("--map", "also write name.svg, the navaids on a map");
-  text += option_line(help_words, "show this help and exit");
-  text += option_line("--version", "show the version and exit");
-  text += option_line("--", "end the options: a name behind it may begin with -");
+  for (const OptionRow& option : kOptions) {
+    std::string words(option.short_word);
+    if (!words.empty()) words += ", ";
+    words += option.word;
+    if (option.effect == OptionEffect::kHelp) {
+      for (const std::string_view word : system_help_words) words.append(", ").append(word);
+    }
+    text += option_line(words, option.help);
+  }
   text +=
       "\n"
-      "Exit status: 0 done, 2 usage error, 130 break (Ctrl+C), else the error number\n"
-      "The manual: man tarnweld (in the sources: doc/tarnweld.1)\n";
+      "Exit status: 0 done, 2 usage error, 130 break (Ctrl+C), else the error number\n";
+  text += manual_line;
+  text += '\n';
   return text;
 }
 
@@ -49,12 +69,13 @@ std::string usage_error_text(std::string_view unknown) {
   std::string text = "tarnweld: unknown option '";
   text += unknown;
   text += "'\n";
-  text += kUsageLine;
+  text += usage_line();
   text += '\n';
   return text;
 }
 
-int answer_options(const CommandOptions& options, std::string_view system_help_word) {
+int answer_options(const CommandOptions& options,
+                   std::span<const std::string_view> system_help_words) {
   if (options.action == OptionAction::kUsageError) {
     // Nothing is left to say when the standard error refuses the report.
     // The option is a word the user may not have written (a file name
@@ -65,7 +86,8 @@ int answer_options(const CommandOptions& options, std::string_view system_help_w
     return kUsageExitStatus;
   }
   const bool help = options.action == OptionAction::kHelp;
-  std::string text = help ? help_text(system_help_word) : std::string(kVersionText) + '\n';
+  std::string text =
+      help ? help_text(system_help_words, system_manual_line()) : std::string(kVersionText) + '\n';
   const int refused = write_standard_text(StandardStream::kOutput, text);
   if (refused == 0) return 0;
   std::string report = "tarnweld: the ";

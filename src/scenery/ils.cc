@@ -12,6 +12,7 @@ constexpr double kSlopeDivisor = 9100;
 
 void decode_ils(ByteString section, long p, NavaidEntry& entry) {
   entry.type_text = "ILS";
+  entry.kind = NavaidKind::kIls;
   constexpr const IlsLayout& at = kIlsLayout;
   const ByteString r = take_bytes(section, p, kIlsLength);
   entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));

@@ -18,7 +18,16 @@ void decode_marker(ByteString section, long p, NavaidEntry& entry) {
   constexpr const MarkerLayout& at = kMarkerLayout;
   const ByteString r = take_bytes(section, p, kMarkerLength);
   const int kind = byte_value(take_field(r, at.kind));
-  entry.type_text = kind == kMiddleMarkerKind ? "MM " : kind == kInnerMarkerKind ? "IM " : "OM ";
+  if (kind == kMiddleMarkerKind) {
+    entry.type_text = "MM ";
+    entry.kind = NavaidKind::kMiddleMarker;
+  } else if (kind == kInnerMarkerKind) {
+    entry.type_text = "IM ";
+    entry.kind = NavaidKind::kInnerMarker;
+  } else {
+    entry.type_text = "OM ";
+    entry.kind = NavaidKind::kOuterMarker;
+  }
   entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
   entry.frequency_text = " n/a";
   entry.east = grid_coordinate(take_field(r, at.east));
@@ -31,6 +40,7 @@ void decode_com(ByteString section, long p, long length, NavaidEntry& entry) {
   const ByteString r = take_bytes(section, p, length);
   const long q = find_text(r, kFrequencyMark);
   entry.type_text = "COM";
+  entry.kind = NavaidKind::kCom;
   entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
   const float lower = bcd_value(take_bytes(r, q + at.lower.position, at.lower.width));
   const float upper = bcd_value(take_bytes(r, q + at.upper.position, at.upper.width));

@@ -3,6 +3,8 @@
 // keep what an earlier record left.
 #pragma once
 
+#include <cstddef>
+
 #include "text/short_text.h"
 
 namespace tarnweld {
@@ -14,9 +16,27 @@ enum class LineShape {
   kWithCourse,  // the same, then an ILS's course and slope
 };
 
+// The navaid's kind, set by its decoder beside its type text: the outputs
+// that style or measure a navaid by its kind (the map's symbols, the
+// table's unit) read this, never the text. kCount is no kind: it counts
+// them, so that a table indexed by kind can check its size.
+enum class NavaidKind {
+  kNdb,
+  kVor,
+  kIls,
+  kOuterMarker,
+  kMiddleMarker,
+  kInnerMarker,
+  kCom,
+  kCount,
+};
+
+inline constexpr std::size_t kNavaidKindCount = static_cast<std::size_t>(NavaidKind::kCount);
+
 struct NavaidEntry {
   float sequence = 0;                        // running record number, from 1
   ShortText type_text;                       // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
+  NavaidKind kind = NavaidKind::kCom;        // the kind type_text names
   double north = 0;                          // grid position, listed under "FS North"
   double east = 0;                           // grid position, listed under "FS East"
   float range_nm = 0;                        // reception range in nautical miles

@@ -24,10 +24,12 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   // The frequency: an NDB's is a whole number, a VOR's has hundredths.
   if (kind == kVorKind) {
     entry.type_text = "VOR";
+    entry.kind = NavaidKind::kVor;
     entry.type_code = "3";
     entry.frequency_text = radio_frequency_text(lower, upper);
   } else {
     entry.type_text = "NDB";
+    entry.kind = NavaidKind::kNdb;
     entry.type_code = "4";
     entry.frequency_text = ndb_frequency_text(lower, upper);
   }

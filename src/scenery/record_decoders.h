@@ -76,14 +76,14 @@ struct ComLayout {
 };
 inline constexpr ComLayout kComLayout{};
 
-// Sets type_text, range_nm, frequency_text, east, north, east_text,
+// Sets type_text, kind, range_nm, frequency_text, east, north, east_text,
 // north_text, type_code and ident_text.
 void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry);
 
-// Sets type_text, range_nm, frequency_text, east, north, course and slope.
+// Sets type_text, kind, range_nm, frequency_text, east, north, course and slope.
 void decode_ils(ByteString section, long p, NavaidEntry& entry);
 
-// Sets type_text, range_nm, frequency_text (" n/a"), east and north.
+// Sets type_text, kind, range_nm, frequency_text (" n/a"), east and north.
 void decode_marker(ByteString section, long p, NavaidEntry& entry);
 
 // Sets the same fields as decode_marker. Error 6 for a length of 32768 or

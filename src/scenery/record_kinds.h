@@ -12,6 +12,14 @@
 //
 // The rows are tried in this order; the last one takes every length the
 // others do not, 0 included.
+//
+// A decoder sets the entry's NavaidKind beside its type text, and the
+// outputs read the kind, never the text. A new kind of navaid (not only a
+// new record layout) is therefore also a NavaidKind and a row in each table
+// indexed by it, whose sizes the compiler checks against the enumeration:
+// the map's style (class name, legend text, colour, symbol shape) and the
+// table's frequency unit. The listing, the planner record and the table's
+// other columns take its type text as it is.
 #pragma once
 
 #include <array>

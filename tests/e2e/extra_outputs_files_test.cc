@@ -1,7 +1,7 @@
 // The table and the map as files: kept off the scenery and off the run's
-// other outputs whatever names reach them, refused while another run
-// writes them, opened in their order after the listing, and a refused
-// opening or write reported as the listing's is.
+// other outputs whatever names reach them, opened in their order after the
+// listing, and a refused opening or write reported as the listing's is
+// (refused while another run writes them: outputs_in_use_test.cc).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/pty_run.h"
+#include "support/reference_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -32,48 +33,11 @@ std::string beacons(int count) {
   return section;
 }
 
-class ExtraOutputFilesTest : public ToolRunTest {
+class ExtraOutputFilesTest : public ReferenceRunTest {
  protected:
-  ExtraOutputFilesTest() : ToolRunTest(TARNWELD_EXECUTABLE) {}
-
-  void SetUp() override {
-    keep_file("KSEA.sc1", kScenery);
-    const ToolResult reference = run({"KSEA"});
-    ASSERT_EQ(reference.exit_status, 0);
-    screen_ = reference.output;
-    full_listing_ = file_bytes("KSEA.nav");
-    full_planner_ = file_bytes("KSEA.FPD");
-    clear_dir();
-  }
-
-  // The screen lines, then the reports of `messages`, in their order.
-  [[nodiscard]] ::testing::AssertionResult IsScreenThenReports(
-      const std::string& output, const std::vector<std::string_view>& messages) const {
-    if (output.substr(0, screen_.size()) != screen_) {
-      return ::testing::AssertionFailure()
-             << "screen lines differ: " << ::testing::PrintToString(output);
-    }
-    std::string_view reports = std::string_view(output).substr(screen_.size());
-    for (const std::string_view message : messages) {
-      const std::size_t size =
-          std::string_view(
-              "\r\n in line No line number in module TARNWELD at address 0000:0000\r\n")
-              .size() +
-          message.size();
-      auto one = IsFailureReport(reports.substr(0, size), message);
-      if (!one) return one << " in " << ::testing::PrintToString(std::string(reports));
-      reports.remove_prefix(std::min(size, reports.size()));
-    }
-    if (!reports.empty()) {
-      return ::testing::AssertionFailure() << "more behind the reports: " << reports;
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  const std::string kScenery = scenery_bytes({.title = "EXTRA", .section = beacons(30)});
-  std::string screen_;
-  std::string full_listing_;
-  std::string full_planner_;
+  ExtraOutputFilesTest()
+      : ReferenceRunTest(TARNWELD_EXECUTABLE,
+                         scenery_bytes({.title = "EXTRA", .section = beacons(30)})) {}
 };
 
 TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
@@ -133,25 +97,24 @@ TEST_F(ExtraOutputFilesTest, KeptOffTheSceneryAndTheRunsOtherOutputs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);  // checked unchanged
+    keep_file("KSEA.sc1", scenery());  // checked unchanged
     for (const auto& make : c.make) make(dir());
     std::vector<std::string> arguments = c.options;
     arguments.push_back("KSEA");
+    const std::string listing_before = file_bytes("KSEA.nav");
 
     const ToolResult result = run(arguments);
 
     EXPECT_EQ(result.exit_status, c.status);
     EXPECT_TRUE(IsScreenThenReports(result.output, {c.message}));
-    if (c.status == 70) {
-      EXPECT_EQ(file_bytes("KSEA.nav"), "") << "emptied as the run's own, and nothing written";
-    }
+    EXPECT_EQ(file_bytes("KSEA.nav"), listing_before) << "no output is emptied before all are had";
   }
 }
 
 TEST_F(ExtraOutputFilesTest, StreamsAreSharedByTheOutputs) {
   // The null device as the listing, the table and the map: no file to keep
   // apart, and each takes its bytes.
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   for (const char* name : {"KSEA.nav", "KSEA.csv", "KSEA.svg"}) {
     fs::create_symlink("/dev/null", path(name));
   }
@@ -161,38 +124,6 @@ TEST_F(ExtraOutputFilesTest, StreamsAreSharedByTheOutputs) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output, screen_);
   EXPECT_EQ(file_bytes("KSEA.FPD"), full_planner_);
-}
-
-TEST_F(ExtraOutputFilesTest, OutputAnotherRunWritesIsLeftAsItIs) {
-  const std::string others = "the other run's file, not to be touched";
-  struct Case {
-    const char* name;
-    const char* locked;  // the file another run holds
-    std::vector<std::string> names;
-  };
-  const Case cases[] = {
-      // The table is opened right after the listing, before the map: no map
-      // is made.
-      {"the table, its name matching ignoring case",
-       "Ksea.Csv",
-       {"KSEA.FPD", "KSEA.nav", "KSEA.sc1", "Ksea.Csv"}},
-      // The map is opened right after the table, which is made.
-      {"the map", "KSEA.svg", {"KSEA.FPD", "KSEA.csv", "KSEA.nav", "KSEA.sc1", "KSEA.svg"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    clear_dir();
-    keep_file("KSEA.sc1", kScenery);
-    keep_file(c.locked, others);
-    const HeldLock other_run(path(c.locked));
-    ASSERT_TRUE(other_run.locked());
-
-    const ToolResult result = run({"--csv", "--map", "KSEA"});
-
-    EXPECT_EQ(result.exit_status, 70);
-    EXPECT_TRUE(IsScreenThenReports(result.output, {"Permission denied"}));
-    EXPECT_EQ(file_names(), c.names);
-  }
 }
 
 TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
@@ -211,7 +142,7 @@ TEST_F(ExtraOutputFilesTest, RefusedWriteIsReportedAsTheListingsIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
     for (const std::string& name : c.refusing) fs::create_symlink("/dev/full", path(name));
 
     const ToolResult result = run({"--csv", "--map", "KSEA"});
@@ -249,7 +180,7 @@ TEST_F(ExtraOutputFilesTest, NoFreeFileHandleIsReportedAsTheListingsIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_dir();
-    keep_file("KSEA.sc1", kScenery);
+    keep_file("KSEA.sc1", scenery());
 
     PtyRun run(TARNWELD_EXECUTABLE, dir(), {"--csv", "--map", "KSEA"},
                {.streams = PtyStreams::kInputOnly, .limits = {{RLIMIT_NOFILE, c.limit}}});
@@ -267,7 +198,7 @@ TEST_F(ExtraOutputFilesTest, RecordWhosePlannerRecordIsRefusedKeepsItsRowAndItsP
   // The planner record follows the line, the row and the map's entry: a
   // planner that refuses the first record's leaves those of that record.
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  keep_file("KSEA.sc1", kScenery);
+  keep_file("KSEA.sc1", scenery());
   fs::create_symlink("/dev/full", path("KSEA.FPD"));
 
   const ToolResult result = run({"--csv", "--map", "KSEA"});

@@ -12,6 +12,7 @@
 
 #include "run/run_sequence.h"
 #include "support/pty_run.h"
+#include "support/reference_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
 
@@ -26,15 +27,6 @@ std::size_t report_size(const std::string& message) {
   return std::string("\r\n in line No line number in module TARNWELD at address XXXX:XXXX\r\n")
              .size() +
          message.size();
-}
-
-std::string ndb_records(int count) {
-  std::string section;
-  for (int i = 0; i < count; ++i) {
-    section += radio_beacon_record(
-        {.range = static_cast<std::uint16_t>(10 + i), .bcd_low = 0x50, .bcd_high = 0x03});
-  }
-  return section;
 }
 
 std::string screen_lines(const std::string& scenery, const std::string& title) {

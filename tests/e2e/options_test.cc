@@ -2,10 +2,13 @@
 // nothing, an unknown option is a usage error, "--" ends the options, and
 // the version shown is the project's everywhere.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "run/run_sequence.h"
 #include "run/usage.h"
 #include "support/pty_run.h"
@@ -19,7 +22,7 @@ const std::string kVersion = TARNWELD_PROJECT_VERSION;
 const std::string kVersionOutput = "tarnweld " + kVersion + "\n";
 
 std::string usage_error(const std::string& option) {
-  return "tarnweld: unknown option '" + option + "'\n" + std::string(kUsageLine) + "\n";
+  return "tarnweld: unknown option '" + option + "'\n" + usage_line() + "\n";
 }
 
 std::string one_ndb_scenery() {
@@ -58,7 +61,7 @@ struct AnswerCase {
 };
 
 std::vector<AnswerCase> answer_cases() {
-  const std::string help = help_text();
+  const std::string help = help_text(system_help_words(), system_manual_line());
   return {
       {"--help", {"--help"}, 0, help, ""},
       {"-h", {"-h"}, 0, help, ""},
@@ -127,32 +130,76 @@ TEST_F(OptionsTest, AnUnknownOptionReachesATerminalWithoutItsControls) {
   EXPECT_EQ(run.output().find_first_of("\x1B\a"), std::string::npos);
 }
 
+// Gives a signal its default action for the calling thread, and the child
+// processes it starts, while it lives: a disposition or a blocked mask
+// inherited from whatever started the tests would hide what the program
+// does of its own.
+class DefaultSignal {
+ public:
+  explicit DefaultSignal(int signal_number) : signal_number_(signal_number) {
+    struct sigaction fresh {};
+    fresh.sa_handler = SIG_DFL;
+    ::sigemptyset(&fresh.sa_mask);
+    ::sigaction(signal_number_, &fresh, &before_);
+    sigset_t just_this;
+    ::sigemptyset(&just_this);
+    ::sigaddset(&just_this, signal_number_);
+    ::pthread_sigmask(SIG_UNBLOCK, &just_this, &mask_before_);
+  }
+  DefaultSignal(const DefaultSignal&) = delete;
+  DefaultSignal& operator=(const DefaultSignal&) = delete;
+  ~DefaultSignal() {
+    ::pthread_sigmask(SIG_SETMASK, &mask_before_, nullptr);
+    ::sigaction(signal_number_, &before_, nullptr);
+  }
+
+ private:
+  int signal_number_;
+  struct sigaction before_ {};
+  sigset_t mask_before_{};
+};
+
 TEST_F(OptionsTest, AnAnswerThatCannotBeWrittenIsSaidAndFails) {
+  // A pipe whose reader has gone: a FIFO opened for reading and writing,
+  // then for writing, then its reading end closed, so that the program's
+  // first write meets no reader whatever the timing. Without care of its
+  // own the program would be ended by SIGPIPE there.
+  const std::string pipe_without_reader =
+      "p=$(mktemp -u) && mkfifo \"$p\" && exec 5<>\"$p\" 6>\"$p\" 5<&- && rm \"$p\" && ";
   struct Case {
     const char* name;
     std::string option;
+    std::string before;       // shell commands before the program starts
     std::string redirection;  // of the standard output
     int exit_status;
     std::string errors;
   };
   const Case cases[] = {
-      {"--help to a full device", "--help", ">/dev/full", 61,
+      {"--help to a full device", "--help", "", ">/dev/full", 61,
        "tarnweld: the help could not be written to the standard output: Disk full\n"},
-      {"--version to a full device", "--version", ">/dev/full", 61,
+      {"--version to a full device", "--version", "", ">/dev/full", 61,
        "tarnweld: the version could not be written to the standard output: Disk full\n"},
-      {"--version to a closed output", "--version", ">&-", 75,
+      {"--version to a closed output", "--version", "", ">&-", 75,
+       "tarnweld: the version could not be written to the standard output: Path/File access "
+       "error\n"},
+      {"--help into a pipe whose reader has gone", "--help", pipe_without_reader, ">&6 6>&-", 75,
+       "tarnweld: the help could not be written to the standard output: Path/File access "
+       "error\n"},
+      {"--version into a pipe whose reader has gone", "--version", pipe_without_reader, ">&6 6>&-",
+       75,
        "tarnweld: the version could not be written to the standard output: Path/File access "
        "error\n"},
   };
+  const DefaultSignal pipe_signal(SIGPIPE);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = fill_folder();
 
     const ToolResult result = run_program_in(
         "/bin/sh", dir(),
-        {"-c", "exec \"$0\" \"$1\" " + c.redirection, TARNWELD_EXECUTABLE, c.option});
+        {"-c", c.before + "exec \"$0\" \"$1\" " + c.redirection, TARNWELD_EXECUTABLE, c.option});
 
-    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.exit_status, c.exit_status) << "128 + 13 is an end by SIGPIPE";
     EXPECT_EQ(result.errors, c.errors);
     expect_folder_unchanged(before);
   }

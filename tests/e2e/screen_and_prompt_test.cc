@@ -128,6 +128,52 @@ TEST_F(ScreenTest, InputEndingBeforeTheReplyIsComplete) {
   }
 }
 
+TEST_F(ScreenTest, AByteOrderMarkBeforeTheReplyIsNoPartOfIt) {
+  // A reply file saved as "UTF-8 with BOM": the mark is neither the name's
+  // nor echoed. Only the input's very start holds one.
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string redo = "\r\nRedo from start\r\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string base;   // the base name the reply gives
+    std::string shown;  // what stands on the screen before the four lines
+  };
+  const Case cases[] = {
+      {"a mark before the reply", mark + "ksea\r\n", "ksea", kPrompt + "ksea\r\n"},
+      {"a mark before a quoted reply", mark + "\"ksea\"\n", "ksea", kPrompt + "\"ksea\"\r\n"},
+      {"a mark on the second line is the name's", "a,b\n" + mark + "ksea\n", mark + "ksea",
+       kPrompt + "a,b\r\n" + redo + kPrompt + mark + "ksea\r\n"},
+      {"two marks: the second is the name's", mark + mark + "ksea\n", mark + "ksea",
+       kPrompt + mark + "ksea\r\n"},
+      // U+FF21, whose first byte begins the mark, and U+FEFF's own bytes
+      // behind blanks.
+      {"a character that begins like the mark", "\xEF\xBC\xA1\n", "\xEF\xBC\xA1",
+       kPrompt + "\xEF\xBC\xA1\r\n"},
+      {"a mark behind a blank is the name's", " " + mark + "k\n", mark + "k",
+       kPrompt + " " + mark + "k\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file(c.base + ".sc1", one_ndb_scenery());
+
+    const ToolResult result = run({}, c.input);
+
+    EXPECT_EQ(result.exit_status, 0) << result.output;
+    EXPECT_EQ(result.output, c.shown + screen_lines(c.base + ".sc1", "93", "PROMPTED"));
+    EXPECT_EQ(file_names(),
+              (std::vector<std::string>{c.base + ".FPD", c.base + ".nav", c.base + ".sc1"}));
+  }
+  // A mark and then the input's end: the prompt alone stands before the report.
+  clear_dir();
+  const ToolResult ended = run({}, mark);
+  EXPECT_EQ(ended.exit_status, 62);
+  EXPECT_TRUE(IsFailureReport(std::string_view(ended.output).substr(kPrompt.size()),
+                              "Input past end of file"));
+  EXPECT_EQ(file_names(), std::vector<std::string>{});
+}
+
 // A standard input that cannot be read is a device error, not the end of the
 // input: only a real end is 62. Opened by the shell, as a user's command
 // line gives it.

@@ -1,12 +1,10 @@
 // What the run shows reaches the system when it is shown: the screen lines
 // before any output file is opened, a failure report before the files are
-// closed. A run that waits or is stopped has shown them already, and a
-// standard output redirected into an output file is emptied with it.
+// closed. A run that waits or is stopped has shown them already.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,27 +37,6 @@ std::string ndb_records(int count) {
         {.range = static_cast<std::uint16_t>(10 * i), .bcd_low = 0x50, .bcd_high = 0x03});
   }
   return section;
-}
-
-// Runs `program KSEA` in `dir` with its standard output a file of that
-// directory, opened as the shell's `>` opens it; gives the exit status.
-int run_with_output_into(const fs::path& program, const fs::path& dir, const std::string& name) {
-  const std::string executable = fs::absolute(program).string();
-  const std::string directory = dir.string();
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int null_in = ::open("/dev/null", O_RDONLY);
-    if (::chdir(directory.c_str()) != 0 || null_in < 0 || ::dup2(null_in, 0) < 0) ::_exit(127);
-    const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out < 0 || ::dup2(out, 1) < 0) ::_exit(127);
-    ::execl(executable.c_str(), executable.c_str(), "KSEA", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Waits until the run's redirected standard output holds exactly `text`.
@@ -101,23 +78,6 @@ struct FifoReader {
     if (fd >= 0) ::close(fd);
   }
 };
-
-TEST_F(ScreenFirstTest, StandardOutputRedirectedIntoTheListingEndsAsTheListing) {
-  // tarnweld KSEA > KSEA.nav: the screen lines go into the file first, and
-  // the listing's opening empties it.
-  const std::string scenery = scenery_bytes({.title = "REDIRECTED", .section = ndb_records(4)});
-  keep_file("KSEA.sc1", scenery);
-  ASSERT_EQ(run({"KSEA"}).exit_status, 0);
-  const std::string listing = file_bytes("KSEA.nav");
-  const std::string planner = file_bytes("KSEA.FPD");
-  fs::remove(path("KSEA.nav"));
-  fs::remove(path("KSEA.FPD"));
-
-  EXPECT_EQ(run_with_output_into(TARNWELD_EXECUTABLE, dir(), "KSEA.nav"), 0);
-
-  EXPECT_EQ(file_bytes("KSEA.nav"), listing);
-  EXPECT_EQ(file_bytes("KSEA.FPD"), planner);
-}
 
 TEST_F(ScreenFirstTest, ScreenLinesAreShownWhileThePlannersOpeningWaits) {
   // A FIFO as the planner file: its opening waits until a reader comes.

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +144,9 @@ ToolResult run_program_in(const std::filesystem::path& executable,
                          ::setuid(options.user->first) != 0)) {
       ::_exit(kExecFailedStatus);
     }
+    if (options.bound_by_permissions && !give_up_permission_override()) {
+      ::_exit(kExecFailedStatus);
+    }
     if (options.gate != nullptr) options.gate->hold();
     if (options.fixed_layout) {
       const int persona = ::personality(0xFFFFFFFF);
@@ -155,6 +161,33 @@ ToolResult run_program_in(const std::filesystem::path& executable,
   result.output = out.read_all();
   result.errors = err.read_all();
   return result;
+}
+
+bool give_up_permission_override() {
+  // The rights are dropped from the bounding set, which limits what a
+  // program gains when it starts (root gains every right left there), and
+  // from the process's own sets. Only system calls: a child of a threaded
+  // process calls this between fork and exec.
+  constexpr int kRights[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, sets) != 0) return false;
+  bool held = false;
+  for (const int right : kRights) {
+    const auto bit = 1U << (right % 32);
+    __user_cap_data_struct& set = sets[right / 32];
+    held = held || (set.effective & bit) != 0 || (set.permitted & bit) != 0;
+    set.effective &= ~bit;
+    set.permitted &= ~bit;
+    set.inheritable &= ~bit;
+    if (::prctl(PR_CAPBSET_READ, right, 0, 0, 0) == 1 &&
+        ::prctl(PR_CAPBSET_DROP, right, 0, 0, 0) != 0) {
+      // A bounding set that cannot be changed matters to root alone, to
+      // whom a program's start gives every right left in it.
+      if (::geteuid() == 0) return false;
+    }
+  }
+  return !held || ::syscall(SYS_capset, &header, sets) == 0;
 }
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {

@@ -85,7 +85,16 @@ struct RunOptions {
   // The user and group the program runs as (for a run by root as another
   // user); unset, the test's own.
   std::optional<std::pair<uid_t, gid_t>> user = std::nullopt;
+  // The program held to the files' permission bits, root too: it starts
+  // having given up the rights to pass them over (give_up_permission_override).
+  bool bound_by_permissions = false;
 };
+
+// Gives up, for this process and every program it starts, the rights to
+// read, write and search files past their permission bits, which root has;
+// true when none of them is left (also when the process never had them),
+// false when the system keeps them (root without the right to give rights up).
+[[nodiscard]] bool give_up_permission_override();
 
 // As above, with the process set up as `options` say. A closed standard
 // output or error gives nothing in `output` or `errors`.

@@ -2,11 +2,12 @@
 // tests under Wine: with a standard output that is missing, or with a command line no POSIX
 // argument can carry.
 //
-//   start_process <output> <program> <tail>
+//   start_process <output> <program> <tail> [whole]
 //
 // starts <program> (a Windows path) with the command line "tarnweld <tail>",
+// or with "whole" behind it <tail> alone, the program's name its own part,
 // where \uXXXX in <tail> stands for the UTF-16 unit XXXX (hexadecimal), so
-// that an unpaired surrogate can be written. Its standard input and error are
+// that an unpaired surrogate or a control can be written. Its standard input and error are
 // this program's; its standard output is, as <output> says: "inherit" this
 // program's; "none" no handle (null); "invalid" INVALID_HANDLE_VALUE. Waits
 // for it and exits with its exit code.
@@ -44,8 +45,9 @@ std::wstring widened(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: start_process <output> <program> <tail>\n");
+  const bool whole = argc == 5 && std::strcmp(argv[4], "whole") == 0;
+  if (argc != 4 && !whole) {
+    std::fprintf(stderr, "usage: start_process <output> <program> <tail> [whole]\n");
     return 2;
   }
   STARTUPINFOW startup{};
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start_process: no output named %s\n", argv[1]);
     return 2;
   }
-  std::wstring command_line = L"tarnweld " + decoded_tail(argv[3]);
+  std::wstring command_line = (whole ? L"" : L"tarnweld ") + decoded_tail(argv[3]);
   const std::wstring program = widened(argv[2]);
   PROCESS_INFORMATION process{};
   if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,

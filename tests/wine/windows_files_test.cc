@@ -22,19 +22,12 @@
 #include "support/pty_run.h"
 #include "support/scenery_builder.h"
 #include "support/tool_run.h"
+#include "wine_programs.h"
 
 namespace tarnweld::support {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Wine's own program loader, to start a Windows program of Wine's.
-std::string wine_loader_path() {
-  for (const char* candidate : {"/usr/lib/wine/wine64", "/usr/bin/wine64", "/usr/bin/wine"}) {
-    if (fs::exists(candidate)) return candidate;
-  }
-  return {};
-}
 
 class WindowsFilesTest : public ToolRunTest {
  protected:
@@ -178,12 +171,6 @@ TEST_F(WindowsFilesTest, NamesAreTheirCharactersAsOnLinux) {
     EXPECT_EQ(planner.substr(28, 8), c.name_field);
     EXPECT_EQ(planner.substr(300 + 28, 8), c.name_field);
   }
-}
-
-// tarnweld.exe as a path Windows
-// knows, Z: being the root of the POSIX files under Wine.
-std::string windows_path_of_tool() {
-  return std::string("Z:") + std::getenv("TARNWELD_WINDOWS_EXE");
 }
 
 // A command line that no POSIX argument can carry, given to tarnweld.exe by
@@ -357,6 +344,48 @@ TEST_F(WindowsFilesTest, AnOutputAnotherProgramHoldsOpen) {
       EXPECT_EQ(file_bytes(c.held), before) << "the other program's file was changed";
     } else {
       EXPECT_EQ(file_bytes("KSEA.FPD").size(), 600u) << "a reader keeps no one from writing";
+    }
+    put_file("release", "");
+    EXPECT_TRUE(holder.wait_for_exit(std::chrono::seconds(60)));
+  }
+}
+
+// A program holding one output open for writing (a spreadsheet holding last
+// run's table, sharing reads only) refuses the run that output before any
+// other output is emptied: each keeps the previous run's bytes.
+TEST_F(WindowsFilesTest, AnOutputHeldOpenLeavesEveryOutputAsItWas) {
+  if (std::string(TARNWELD_WINE_OUTPUT_HOLDER).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that holds a file";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a second program";
+  const std::vector<std::string> arguments = {"--csv", "--map", "ksea"};
+  const std::vector<std::string> outputs = {"KSEA.FPD", "KSEA.nav", "KSEA.csv", "KSEA.svg"};
+  keep_file("KSEA.sc1", two_beacon_scenery());
+  ASSERT_EQ(run(arguments).exit_status, 0);
+  std::vector<std::string> previous;
+  for (const std::string& name : outputs) {
+    previous.push_back(file_bytes(name));
+    ASSERT_FALSE(previous.back().empty()) << name;
+  }
+  for (const std::string& held : outputs) {
+    SCOPED_TRACE(held);
+    clear_dir();
+    keep_file("KSEA.sc1", two_beacon_scenery());
+    for (std::size_t i = 0; i < outputs.size(); ++i) put_file(outputs[i], previous[i]);
+    PtyRun holder(loader, dir(), {TARNWELD_WINE_OUTPUT_HOLDER, held, "write-share-read", "release"},
+                  PtyOptions{.streams = PtyStreams::kInputOnly});
+    ASSERT_TRUE(holder.wait_for_redirected_output("held", std::chrono::seconds(60)))
+        << holder.errors();
+
+    const ToolResult result = run(arguments);
+
+    EXPECT_EQ(result.exit_status, kPermissionDenied) << result.output;
+    const std::size_t report = result.output.rfind("\r\nPermission denied");
+    ASSERT_NE(report, std::string::npos) << result.output;
+    EXPECT_TRUE(IsFailureReport(result.output.substr(report), "Permission denied"));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      EXPECT_EQ(file_bytes(outputs[i]), previous[i]) << outputs[i];
     }
     put_file("release", "");
     EXPECT_TRUE(holder.wait_for_exit(std::chrono::seconds(60)));

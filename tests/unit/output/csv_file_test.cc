@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 
 namespace tarnweld {
 namespace {
@@ -39,9 +40,8 @@ TEST(CsvField, QuotedOnlyWhereItMustBe) {
 
 NavaidEntry entry_of(float sequence, const char* type, double north, double east, float range,
                      const char* frequency) {
-  NavaidEntry entry;
+  NavaidEntry entry = support::entry_of_type(type);
   entry.sequence = sequence;
-  entry.type_text = type;
   entry.north = north;
   entry.east = east;
   entry.range_nm = range;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 
 namespace tarnweld {
 namespace {
@@ -51,12 +52,12 @@ TEST(ListedValues, TypeFrequencyAndUnit) {
       {"VOR", "113.9", "VOR", "113.9", "MHz"},
       {"ILS", "110.3", "ILS", "110.3", "MHz"},
       {"COM", "259.13", "COM", "259.13", "MHz"},
+      {"OM ", "75", "OM", "75", "MHz"},                // a marker's unit, were it given a frequency
       {"MM ", " n/a", "MM", "", ""},                   // no frequency: neither text nor unit
       {"COM", "123456789", "COM", "12345678", "MHz"},  // cut to the listing's 8 bytes
   };
   for (const Case& c : cases) {
-    NavaidEntry entry;
-    entry.type_text = c.type_text;
+    NavaidEntry entry = support::entry_of_type(c.type_text);
     entry.frequency_text = c.frequency_text;
     EXPECT_EQ(listed_type(entry), c.type);
     EXPECT_EQ(listed_frequency(entry), c.frequency) << c.frequency_text;

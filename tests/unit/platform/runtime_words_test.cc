@@ -1,5 +1,5 @@
-// A Windows command tail split into words by the C runtime's rules, and
-// where each word stands in the tail.
+// A Windows command line split into words: the program's name cut as
+// CommandLineToArgvW cuts it, the rest by the C runtime's rules.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,42 +10,30 @@
 namespace tarnweld {
 namespace {
 
-struct Word {
-  std::wstring text;
-  std::size_t begin;
-  std::size_t end;
-};
+using Words = std::vector<std::wstring>;
 
 struct Case {
   const char* name;
   std::wstring tail;
-  std::vector<Word> expected;
+  Words expected;
 };
 
-void expect_words(const std::wstring& tail, const std::vector<Word>& expected) {
-  const std::vector<RuntimeWord> words = runtime_words(tail);
-  ASSERT_EQ(words.size(), expected.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(words[i].text, expected[i].text);
-    EXPECT_EQ(words[i].place, (TailPlace{expected[i].begin, expected[i].end}));
-  }
+void expect_words(const std::wstring& tail, const Words& expected) {
+  EXPECT_EQ(runtime_words(tail), expected);
 }
 
-TEST(RuntimeWords, TheWorkedExample) {
-  expect_words(L" a\"b c\" \\\"d", {{L"ab c", 1, 7}, {L"\"d", 8, 11}});
-}
+TEST(RuntimeWords, TheWorkedExample) { expect_words(L" a\"b c\" \\\"d", {L"ab c", L"\"d"}); }
 
 TEST(RuntimeWords, BlanksAndTabsSeparateOutsideQuotes) {
   const Case cases[] = {
       {"empty", L"", {}},
       {"blanks and tabs only", L" \t  ", {}},
-      {"a word behind a blank and a tab", L" \t--help", {{L"--help", 2, 8}}},
-      {"two words", L"--csv  ksea", {{L"--csv", 0, 5}, {L"ksea", 7, 11}}},
-      {"a quoted blank", L"\"a b c\" d e", {{L"a b c", 0, 7}, {L"d", 8, 9}, {L"e", 10, 11}}},
-      {"a quoted part inside a word", L"d\"e f\"g h", {{L"de fg", 0, 7}, {L"h", 8, 9}}},
-      {"an empty quoted word", L"\"\" x", {{L"", 0, 2}, {L"x", 3, 4}}},
-      {"a quote left open runs to the end", L"\"a b", {{L"a b", 0, 4}}},
+      {"a word behind a blank and a tab", L" \t--help", {L"--help"}},
+      {"two words", L"--csv  ksea", {L"--csv", L"ksea"}},
+      {"a quoted blank", L"\"a b c\" d e", {L"a b c", L"d", L"e"}},
+      {"a quoted part inside a word", L"d\"e f\"g h", {L"de fg", L"h"}},
+      {"an empty quoted word", L"\"\" x", {L"", L"x"}},
+      {"a quote left open runs to the end", L"\"a b", {L"a b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,25 +43,48 @@ TEST(RuntimeWords, BlanksAndTabsSeparateOutsideQuotes) {
 
 TEST(RuntimeWords, BackslashesCountOnlyBeforeAQuote) {
   const Case cases[] = {
-      {"an escaped quote",
-       L"\"ab\\\"c\" \"\\\\\" d",
-       {{L"ab\"c", 0, 7}, {L"\\", 8, 12}, {L"d", 13, 14}}},
-      {"backslashes before no quote are kept", L"a\\\\\\b", {{L"a\\\\\\b", 0, 5}}},
-      {"three before a quote: one and a kept quote",
-       L"a\\\\\\\"b c",
-       {{L"a\\\"b", 0, 6}, {L"c", 7, 8}}},
-      {"four before a quote: two and a quoted part",
-       L"a\\\\\\\\\"b c\" d",
-       {{L"a\\\\b c", 0, 10}, {L"d", 11, 12}}},
-      {"backslashes at the end", L"d\\\\", {{L"d\\\\", 0, 3}}},
+      {"an escaped quote", L"\"ab\\\"c\" \"\\\\\" d", {L"ab\"c", L"\\", L"d"}},
+      {"backslashes before no quote are kept", L"a\\\\\\b", {L"a\\\\\\b"}},
+      {"three before a quote: one and a kept quote", L"a\\\\\\\"b c", {L"a\\\"b", L"c"}},
+      {"four before a quote: two and a quoted part", L"a\\\\\\\\\"b c\" d", {L"a\\\\b c", L"d"}},
+      {"backslashes at the end", L"d\\\\", {L"d\\\\"}},
+      {"a folder's backslash before a closing quote",
+       L"\"My Sceneries\\\\\" x",
+       {L"My Sceneries\\", L"x"}},
       // What Windows programs' own argv holds (checked under Wine): two
       // quotes inside a quoted part keep one and the part goes on.
-      {"two quotes inside a quoted part", L"a\"b\"\" c d", {{L"ab\" c d", 0, 9}}},
-      {"three quotes open a part holding one", L"\"\"\"x\" y", {{L"\"x", 0, 5}, {L"y", 6, 7}}},
+      {"two quotes inside a quoted part", L"a\"b\"\" c d", {L"ab\" c d"}},
+      {"three quotes open a part holding one", L"\"\"\"x\" y", {L"\"x", L"y"}},
+      {"two quotes outside a quoted part open and close one", L"a\"\"b c", {L"ab", L"c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     expect_words(c.tail, c.expected);
+  }
+}
+
+TEST(CommandLineWords, TheProgramsNameIsCutAsCommandLineToArgvWCutsIt) {
+  const Case cases[] = {
+      {"the worked example",
+       L"tarnweld \"My Sceneries\\ksea\" --csv",
+       {L"My Sceneries\\ksea", L"--csv"}},
+      {"a name alone", L"tarnweld", {}},
+      {"a name and blanks", L"tarnweld  \t ", {}},
+      {"the name ends at a tab", L"tarnweld\tksea", {L"ksea"}},
+      {"a quote inside an unquoted name belongs to it", L"tarn\"weld ksea\" x", {L"ksea x"}},
+      {"a quoted name holds blanks", L"\"C:\\Program Files\\tarnweld.exe\" ksea", {L"ksea"}},
+      // The C runtime would take "tarnweld.exe"-x as one word, the name.
+      {"a quoted name ends at its quote", L"\"tarnweld.exe\"-x", {L"-x"}},
+      {"backslashes in a quoted name stay its own", L"\"a\\\\\" \"b c\"", {L"b c"}},
+      {"a quoted name left open takes the line", L"\"tarnweld ksea", {}},
+      {"an empty quoted name", L"\"\" ksea", {L"ksea"}},
+      {"an empty word behind the name", L"tarnweld \"\" KSEA", {L"", L"KSEA"}},
+      {"a CR inside a word", L"tarnweld KS\rEA", {L"KS\rEA"}},
+      {"an empty line", L"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(command_line_words(c.tail), c.expected);
   }
 }
 

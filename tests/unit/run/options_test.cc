@@ -1,14 +1,14 @@
 // The options taken from the command line's words, what they ask for, and
-// the command tail left to the base-name rule.
+// the word left to the base-name rule.
 #include "run/options.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "platform/command_line.h"
-#include "run/command_tail.h"
 
 namespace tarnweld {
 namespace {
@@ -26,9 +26,9 @@ struct Case {
   Taken taken = {};
 };
 
-void expect_options(const Case& c, std::string_view system_help_word = {}) {
+void expect_options(const Case& c, std::span<const std::string_view> system_help_words = {}) {
   SCOPED_TRACE(c.name);
-  const CommandOptions options = parse_options(c.words, system_help_word);
+  const CommandOptions options = parse_options(c.words, system_help_words);
   EXPECT_EQ(options.action, c.action);
   EXPECT_EQ(options.extra.csv, c.csv);
   EXPECT_EQ(options.extra.map, c.map);
@@ -162,57 +162,55 @@ TEST(ParseOptions, UnknownBeforeHelpBeforeVersion) {
   for (const Case& c : cases) expect_options(c);
 }
 
-TEST(ParseOptions, TheSystemsHelpWord) {
-  // "/?" is the help where the system names it (Windows); elsewhere a name.
-  expect_options({"/? without a system word", {"/?"}, OptionAction::kRun});
+TEST(ParseOptions, TheSystemsHelpWords) {
+  // "/?", "/h" and "/help" are the help where the system names them
+  // (Windows), in any case; elsewhere names.
+  const std::string_view help_words[] = {"/?", "/h", "/help"};
+  expect_options({"/? without system words", {"/?"}, OptionAction::kRun});
+  expect_options({"/h without system words", {"/h"}, OptionAction::kRun});
   const Case cases[] = {
       {"/?", {"/?"}, OptionAction::kHelp, false, false, "", {0}},
+      {"/h", {"/h"}, OptionAction::kHelp, false, false, "", {0}},
+      {"/H", {"/H"}, OptionAction::kHelp, false, false, "", {0}},
+      {"/help", {"/help"}, OptionAction::kHelp, false, false, "", {0}},
+      {"/HeLP", {"/HeLP"}, OptionAction::kHelp, false, false, "", {0}},
       {"/? behind the name", {"ksea", "/?"}, OptionAction::kHelp, false, false, "", {1}},
-      {"/? over --version", {"--version", "/?"}, OptionAction::kHelp, false, false, "", {0, 1}},
+      {"/h over --version", {"--version", "/h"}, OptionAction::kHelp, false, false, "", {0, 1}},
       {"unknown over /?", {"/?", "-x"}, OptionAction::kUsageError, false, false, "-x", {0, 1}},
       {"/? behind -- is a name", {"--", "/?"}, OptionAction::kRun, false, false, "", {0}},
       {"/? as part of a word is a name", {"/??"}, OptionAction::kRun},
+      {"/hel is a name", {"/hel"}, OptionAction::kRun},
+      {"/helps is a name", {"/helps"}, OptionAction::kRun},
+      {"\\h is a name", {"\\h"}, OptionAction::kRun},
   };
-  for (const Case& c : cases) expect_options(c, "/?");
+  for (const Case& c : cases) expect_options(c, help_words);
 }
 
-// The tail left to the base-name rule, of arguments joined as POSIX hands
-// them over.
-std::string tail_of(const std::vector<const char*>& arguments) {
-  const CommandLine line = joined_command_line(arguments);
-  return tail_without_options(line, parse_options(line.words));
-}
-
-TEST(TailWithoutOptions, OptionsAreCutOutWhereTheyStand) {
-  struct TailCase {
+TEST(NameWord, TheFirstWordNoOptionTook) {
+  struct NameCase {
     const char* name;
-    std::vector<const char*> arguments;
-    std::string tail;
-    Words base_name_words;
+    Words words;
+    std::optional<std::string> expected;
   };
-  const TailCase cases[] = {
-      {"an option first", {"--csv", "ksea"}, " ksea", {"KSEA"}},
-      {"an option last", {"ksea", "--map"}, "ksea ", {"KSEA"}},
-      {"an option between words", {"a", "--csv", "b"}, "a  b", {"A", "B"}},
-      {"options only", {"--csv", "--map"}, " ", {}},
-      {"--", {"--", "--odd"}, " --odd", {"--ODD"}},
-      {"-- behind the name", {"ksea", "--", "-x"}, "ksea  -x", {"KSEA", "-X"}},
-      {"a word holding blanks stays whole", {"--csv", "a b"}, " a b", {"A", "B"}},
+  const NameCase cases[] = {
+      {"no word", {}, std::nullopt},
+      {"options only", {"--csv", "--map"}, std::nullopt},
+      {"-- alone", {"--"}, std::nullopt},
+      {"a name alone", {"ksea"}, "ksea"},
+      {"an option first", {"--csv", "ksea"}, "ksea"},
+      {"an option last", {"ksea", "--map"}, "ksea"},
+      {"the first of two", {"a", "--csv", "b"}, "a"},
+      {"behind --", {"--", "--odd"}, "--odd"},
+      {"before --", {"ksea", "--", "-x"}, "ksea"},
+      {"options before and behind --", {"--csv", "--", "--map"}, "--map"},
+      // The word as the system gave it: the base-name rule decides on it.
+      {"an empty word", {"", "ksea"}, ""},
+      {"blanks and a CR kept", {" a b\r", "c"}, " a b\r"},
   };
-  for (const TailCase& c : cases) {
+  for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string tail = tail_of(c.arguments);
-    EXPECT_EQ(tail, c.tail);
-    EXPECT_EQ(split_command_tail(tail, kCommandWordLimit), c.base_name_words);
-  }
-}
-
-TEST(TailWithoutOptions, WithNoOptionTheTailIsTheSystemsTail) {
-  const std::vector<std::vector<const char*>> command_lines = {
-      {}, {"ksea"}, {"ksea", "other"}, {"", "x"}, {"-"}, {"  a\tb  "}, {"a\rb"}, {"k-sea", "/?"}};
-  for (const std::vector<const char*>& arguments : command_lines) {
-    SCOPED_TRACE(joined_command_line(arguments).tail);
-    EXPECT_EQ(tail_of(arguments), joined_command_line(arguments).tail);
+    const std::optional<std::string_view> word = name_word(c.words, parse_options(c.words));
+    EXPECT_EQ(word ? std::optional<std::string>(*word) : std::nullopt, c.expected);
   }
 }
 

@@ -486,6 +486,43 @@ TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
   }
 }
 
+// Each record names its kind beside its type text, whatever kind the
+// record before it left: every kind is reached from an entry that holds
+// another one.
+TEST(Decoders, SetTheKindBesideTheTypeText) {
+  struct KindCase {
+    const char* name;
+    std::string record;
+    Decoder decode;
+    const char* type_text;
+    NavaidKind kind;
+  };
+  const auto beacon = [](ByteString s, NavaidEntry& e) { decode_radio_beacon(s, 1, e); };
+  const auto marker = [](ByteString s, NavaidEntry& e) { decode_marker(s, 1, e); };
+  const KindCase cases[] = {
+      {"NDB", radio_beacon_record({}), beacon, "NDB", NavaidKind::kNdb},
+      {"VOR", radio_beacon_record({.kind = 29}), beacon, "VOR", NavaidKind::kVor},
+      {"ILS", ils_record({}), [](ByteString s, NavaidEntry& e) { decode_ils(s, 1, e); }, "ILS",
+       NavaidKind::kIls},
+      {"outer marker", marker_record({}), marker, "OM ", NavaidKind::kOuterMarker},
+      {"middle marker", marker_record({.kind = 250}), marker, "MM ", NavaidKind::kMiddleMarker},
+      {"inner marker", marker_record({.kind = 246}), marker, "IM ", NavaidKind::kInnerMarker},
+      {"communication", com_record({.size = 16}),
+       [](ByteString s, NavaidEntry& e) { decode_com(s, 1, 16, e); }, "COM", NavaidKind::kCom},
+  };
+  for (const KindCase& c : cases) {
+    for (const KindCase& before : cases) {
+      if (before.kind == c.kind) continue;
+      SCOPED_TRACE(std::string(c.name) + " after " + before.name);
+      NavaidEntry entry = earlier_entry();
+      entry.kind = before.kind;
+      c.decode(bytes_of(c.record), entry);
+      EXPECT_EQ(entry.type_text, c.type_text);
+      EXPECT_EQ(entry.kind, c.kind);
+    }
+  }
+}
+
 // --- Records that end the run ----------------------------------------------
 
 struct MalformedCase {

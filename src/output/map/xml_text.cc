@@ -1,9 +1,9 @@
-#include "output/xml_text.h"
+#include "output/map/xml_text.h"
 
 #include <cstdint>
 
-#include "platform/code_page_437.h"
-#include "platform/utf16_text.h"
+#include "text/code_page_437.h"
+#include "text/utf8_text.h"
 
 namespace tarnweld {
 namespace {

@@ -1,5 +1,5 @@
 // Code page 437's glyphs and their UTF-8.
-#include "platform/code_page_437.h"
+#include "text/code_page_437.h"
 
 #include <gtest/gtest.h>
 

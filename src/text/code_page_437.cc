@@ -1,8 +1,8 @@
-#include "platform/code_page_437.h"
+#include "text/code_page_437.h"
 
 #include <array>
 
-#include "platform/utf16_text.h"
+#include "text/utf8_text.h"
 
 namespace tarnweld {
 namespace {

@@ -1,5 +1,5 @@
 // The rule that places the map's labels, or leaves them out.
-#include "output/map_labels.h"
+#include "output/map/map_labels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The map's SVG text: its heading, one symbol per navaid with its tooltip,
 // an ILS's course, and texts that stay text.
-#include "output/map_file.h"
+#include "output/map/map_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 #include "support/tool_run.h"
 
 namespace tarnweld {
@@ -18,8 +19,7 @@ namespace {
 using support::occurrences;
 
 NavaidEntry navaid(const char* type, const char* frequency, double north, double east) {
-  NavaidEntry entry;
-  entry.type_text = type;
+  NavaidEntry entry = support::entry_of_type(type);
   entry.frequency_text = frequency;
   entry.north = north;
   entry.east = east;

@@ -1,5 +1,5 @@
 // Texts for the map's XML from bytes of any kind.
-#include "output/xml_text.h"
+#include "output/map/xml_text.h"
 
 #include <gtest/gtest.h>
 

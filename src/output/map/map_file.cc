@@ -1,174 +1,73 @@
-#include "output/map_file.h"
+#include "output/map/map_file.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "output/listed_values.h"
-#include "output/map_frame.h"
-#include "output/map_labels.h"
-#include "output/xml_text.h"
+#include "output/map/map_frame.h"
+#include "output/map/map_labels.h"
+#include "output/map/svg_elements.h"
+#include "output/map/xml_text.h"
 
 namespace tarnweld {
 namespace {
 
-enum class Shape { kCircle, kHexagon, kTriangle, kDiamond, kSquare };
-
 struct KindStyle {
-  std::string_view type;  // the listed type text
-  std::string_view kind;  // the class name
+  NavaidKind navaid_kind;  // the row's own kind, which is its index
+  std::string_view kind;   // the class name
   std::string_view legend;
   std::string_view fill;
-  Shape shape;
+  SymbolShape shape;
 };
 
+// Indexed by NavaidKind; the legend lists the rows in this order.
 constexpr std::array kKinds{
-    KindStyle{"NDB", "ndb", "NDB", "#8e24aa", Shape::kCircle},
-    KindStyle{"VOR", "vor", "VOR", "#1565c0", Shape::kHexagon},
-    KindStyle{"ILS", "ils", "ILS and its course", "#2e7d32", Shape::kTriangle},
-    KindStyle{"OM", "om", "outer marker", "#00897b", Shape::kDiamond},
-    KindStyle{"MM", "mm", "middle marker", "#f9a825", Shape::kDiamond},
-    KindStyle{"IM", "im", "inner marker", "#6d4c41", Shape::kDiamond},
-    KindStyle{"COM", "com", "communication", "#d32f2f", Shape::kSquare},
+    KindStyle{NavaidKind::kNdb, "ndb", "NDB", "#8e24aa", SymbolShape::kCircle},
+    KindStyle{NavaidKind::kVor, "vor", "VOR", "#1565c0", SymbolShape::kHexagon},
+    KindStyle{NavaidKind::kIls, "ils", "ILS and its course", "#2e7d32", SymbolShape::kTriangle},
+    KindStyle{NavaidKind::kOuterMarker, "om", "outer marker", "#00897b", SymbolShape::kDiamond},
+    KindStyle{NavaidKind::kMiddleMarker, "mm", "middle marker", "#f9a825", SymbolShape::kDiamond},
+    KindStyle{NavaidKind::kInnerMarker, "im", "inner marker", "#6d4c41", SymbolShape::kDiamond},
+    KindStyle{NavaidKind::kCom, "com", "communication", "#d32f2f", SymbolShape::kSquare},
 };
-constexpr const KindStyle& kIlsStyle = kKinds[2];
+static_assert(kKinds.size() == kNavaidKindCount, "a style for each navaid kind");
 
-const KindStyle& style_of(const NavaidEntry& entry) {
-  const std::string_view type = listed_type(entry);
-  for (const KindStyle& style : kKinds) {
-    if (style.type == type) return style;
+consteval bool rows_in_kind_order() {
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (static_cast<std::size_t>(kKinds[i].navaid_kind) != i) return false;
   }
-  return kKinds.back();  // the decoders give no other type
+  return true;
 }
+static_assert(rows_in_kind_order(), "each style at its kind's index");
 
-// The symbols' sizes, within kSymbolReach of the centre.
-constexpr double kCircleRadius = 5.5;
-constexpr double kHexagonRadius = 6.5;
-constexpr double kTriangleRadius = 7.5;
-constexpr double kDiamondReach = 5.5;
-constexpr double kSquareReach = 4.5;
+const KindStyle& style_of(NavaidKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+constexpr const KindStyle& kIlsStyle = kKinds[static_cast<std::size_t>(NavaidKind::kIls)];
+
 constexpr double kCourseLength = 40;
 constexpr double kCentreCross = kCentreReach;
 constexpr double kCentreRing = 4;
 constexpr double kLabelBaseline = 3;  // below the symbol's centre
+
+// The heading band's texts: where each starts, and its font size.
+constexpr MapPoint kTitleAt{20, 40};
+constexpr double kTitleFontSize = 24;
+constexpr MapPoint kFileNameAt{20, 70};
+constexpr double kFileNameFontSize = 15;
+
+// The grid values: left of the plot by the gap, below it by the drop, on
+// the line's height lowered by the lift to centre them.
+constexpr double kGridValueFontSize = 11;
 constexpr double kGridValueGap = 6;
+constexpr double kGridValueDrop = 18;
+constexpr double kGridValueLift = 4;
+
+constexpr double kLegendFontSize = 13;
 
 constexpr std::string_view kBackground = "#ffffff";
-
-// Appends x with at most two decimals, without trailing zeros.
-void append_number(std::string& out, double x) {
-  if (std::fabs(x) < 0.005) x = 0;  // never "-0"
-  char digits[64];
-  const auto [end, error] =
-      std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2);
-  std::string_view text(digits, static_cast<std::size_t>(end - digits));
-  if (error == std::errc()) {
-    while (text.back() == '0') text.remove_suffix(1);
-    if (text.back() == '.') text.remove_suffix(1);
-  }
-  out += text;
-}
-
-// Appends name="x".
-void append_attribute(std::string& out, std::string_view name, double x) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  append_number(out, x);
-  out += '"';
-}
-
-void append_point(std::string& out, double x, double y) {
-  append_number(out, x);
-  out += ',';
-  append_number(out, y);
-}
-
-void append_line(std::string& out, MapPoint from, MapPoint to, std::string_view extra = {}) {
-  out += "<line";
-  append_attribute(out, "x1", from.x);
-  append_attribute(out, "y1", from.y);
-  append_attribute(out, "x2", to.x);
-  append_attribute(out, "y2", to.y);
-  out += extra;
-  out += "/>\n";
-}
-
-void append_text(std::string& out, MapPoint at, std::string_view attributes,
-                 std::string_view escaped) {
-  out += "<text";
-  append_attribute(out, "x", at.x);
-  append_attribute(out, "y", at.y);
-  out += attributes;
-  out += '>';
-  out += escaped;
-  out += "</text>\n";
-}
-
-// Opens the element of a symbol of `style` at `at` (its closing tag left to
-// the caller, so that a <title> may come first).
-const char* open_symbol(std::string& out, const KindStyle& style, MapPoint at,
-                        std::string_view classes) {
-  const auto polygon = [&](std::initializer_list<std::array<double, 2>> corners) {
-    out += "<polygon class=\"";
-    out += classes;
-    out += "\" points=\"";
-    bool first = true;
-    for (const auto& [dx, dy] : corners) {
-      if (!first) out += ' ';
-      first = false;
-      append_point(out, at.x + dx, at.y + dy);
-    }
-    out += '"';
-    return "</polygon>\n";
-  };
-  const char* close = nullptr;
-  switch (style.shape) {
-    case Shape::kCircle:
-      out += "<circle class=\"";
-      out += classes;
-      out += '"';
-      append_attribute(out, "cx", at.x);
-      append_attribute(out, "cy", at.y);
-      append_attribute(out, "r", kCircleRadius);
-      close = "</circle>\n";
-      break;
-    case Shape::kHexagon: {
-      const double r = kHexagonRadius;
-      const double h = r * std::numbers::sqrt3 / 2;
-      close = polygon({{r, 0}, {r / 2, h}, {-r / 2, h}, {-r, 0}, {-r / 2, -h}, {r / 2, -h}});
-      break;
-    }
-    case Shape::kTriangle: {
-      const double r = kTriangleRadius;
-      const double half = r * std::numbers::sqrt3 / 2;
-      close = polygon({{0, -r}, {half, r / 2}, {-half, r / 2}});
-      break;
-    }
-    case Shape::kDiamond: {
-      const double r = kDiamondReach;
-      close = polygon({{0, -r}, {r, 0}, {0, r}, {-r, 0}});
-      break;
-    }
-    case Shape::kSquare:
-      out += "<rect class=\"";
-      out += classes;
-      out += '"';
-      append_attribute(out, "x", at.x - kSquareReach);
-      append_attribute(out, "y", at.y - kSquareReach);
-      append_attribute(out, "width", 2 * kSquareReach);
-      append_attribute(out, "height", 2 * kSquareReach);
-      close = "</rect>\n";
-      break;
-  }
-  out += " fill=\"";
-  out += style.fill;
-  out += "\">";
-  return close;
-}
 
 // The tooltip: the values of the navaid's listing line.
 void append_tooltip(std::string& out, const NavaidEntry& entry) {
@@ -229,7 +128,8 @@ void append_grid(std::string& out, const MapFrame& frame) {
     append_line(out, {x, kPlotTop}, {x, kPlotTop + kPlotSize});
     std::string digits;
     append_number(digits, east);
-    append_text(values, {x, kPlotTop + kPlotSize + 18}, " text-anchor=\"middle\"", digits);
+    append_text(values, {x, kPlotTop + kPlotSize + kGridValueDrop}, " text-anchor=\"middle\"",
+                digits);
   }
   for (double north = std::floor(frame.north_top / step) * step;
        north >= frame.north_top - frame.side; north -= step) {
@@ -237,9 +137,12 @@ void append_grid(std::string& out, const MapFrame& frame) {
     append_line(out, {kPlotLeft, y}, {kPlotLeft + kPlotSize, y});
     std::string digits;
     append_number(digits, north);
-    append_text(values, {kPlotLeft - kGridValueGap, y + 4}, " text-anchor=\"end\"", digits);
+    append_text(values, {kPlotLeft - kGridValueGap, y + kGridValueLift}, " text-anchor=\"end\"",
+                digits);
   }
-  out += "</g>\n<g class=\"grid-values\" font-size=\"11\" fill=\"#666666\">\n";
+  out += "</g>\n<g class=\"grid-values\"";
+  append_attribute(out, "font-size", kGridValueFontSize);
+  out += " fill=\"#666666\">\n";
   out += values;
   out += "</g>\n";
 }
@@ -266,7 +169,9 @@ void append_centre(std::string& out, MapPoint at, const MapHeading& heading) {
 }
 
 void append_legend(std::string& out, std::size_t count, double step) {
-  out += "<g class=\"legend\" font-size=\"13\" fill=\"#222222\">\n";
+  out += "<g class=\"legend\"";
+  append_attribute(out, "font-size", kLegendFontSize);
+  out += " fill=\"#222222\">\n";
   // North, an arrow.
   const double x = kLegendLeft + 12;
   out += "<polygon points=\"";
@@ -281,7 +186,8 @@ void append_legend(std::string& out, std::size_t count, double step) {
   append_text(out, {x + 14, kPlotTop + 22}, "", "north");
   double y = kPlotTop + 90;
   for (const KindStyle& style : kKinds) {
-    const char* close = open_symbol(out, style, {x, y}, "legend-symbol");
+    const std::string_view close =
+        open_symbol(out, style.shape, style.fill, {x, y}, "legend-symbol");
     out += close;
     append_text(out, {x + 16, y + 4.5}, "", style.legend);
     y += 26;
@@ -329,19 +235,29 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
 
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"1280\" "
-      "height=\"1130\" viewBox=\"0 0 1280 1130\" font-family=\"sans-serif\">\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  append_attribute(out, "width", kPictureWidth);
+  append_attribute(out, "height", kPictureHeight);
+  out += " viewBox=\"0 0 ";
+  append_number(out, kPictureWidth);
+  out += ' ';
+  append_number(out, kPictureHeight);
+  out += "\" font-family=\"sans-serif\">\n";
   out += "<title>Navaids of " + name_text + "</title>\n";
-  out += "<rect class=\"background\" width=\"1280\" height=\"1130\" fill=\"";
+  out += "<rect class=\"background\"";
+  append_attribute(out, "width", kPictureWidth);
+  append_attribute(out, "height", kPictureHeight);
+  out += " fill=\"";
   out += kBackground;
   out += "\"/>\n";
-  append_text(out, {20, 40},
-              " class=\"title\" font-size=\"24\" font-weight=\"bold\" xml:space=\"preserve\"",
-              title_text);
-  append_text(out, {20, 70},
-              " class=\"file-name\" font-size=\"15\" fill=\"#444444\" xml:space=\"preserve\"",
-              name_text);
+  std::string attributes = " class=\"title\"";
+  append_attribute(attributes, "font-size", kTitleFontSize);
+  attributes += " font-weight=\"bold\" xml:space=\"preserve\"";
+  append_text(out, kTitleAt, attributes, title_text);
+  attributes = " class=\"file-name\"";
+  append_attribute(attributes, "font-size", kFileNameFontSize);
+  attributes += " fill=\"#444444\" xml:space=\"preserve\"";
+  append_text(out, kFileNameAt, attributes, name_text);
   append_grid(out, frame);
   out += "<rect class=\"frame\"";
   append_attribute(out, "x", kPlotLeft);
@@ -361,7 +277,9 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
     append_line(out, at,
                 {at.x + kCourseLength * std::sin(angle), at.y - kCourseLength * std::cos(angle)});
   }
-  out += "</g>\n<g class=\"labels\" font-size=\"9\" fill=\"#333333\">\n";
+  out += "</g>\n<g class=\"labels\"";
+  append_attribute(out, "font-size", kLabelFontSize);
+  out += " fill=\"#333333\">\n";
   for (std::size_t i = 0; i < navaids.size(); ++i) {
     if (sides[i] == LabelSide::kLeftOut) continue;
     const bool right = sides[i] == LabelSide::kRight;
@@ -372,10 +290,10 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
   }
   out += "</g>\n<g class=\"navaids\" stroke=\"#1a1a1a\" stroke-width=\"0.8\">\n";
   for (std::size_t i = 0; i < navaids.size(); ++i) {
-    const KindStyle& style = style_of(navaids[i]);
+    const KindStyle& style = style_of(navaids[i].kind);
     std::string classes = "navaid ";
     classes += style.kind;
-    const char* close = open_symbol(out, style, points[i], classes);
+    const std::string_view close = open_symbol(out, style.shape, style.fill, points[i], classes);
     append_tooltip(out, navaids[i]);
     out += close;
   }

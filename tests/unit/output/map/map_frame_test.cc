@@ -1,5 +1,5 @@
 // The map's mapping of grid values into the plot, and its grid spacing.
-#include "output/map_frame.h"
+#include "output/map/map_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "output/map_frame.h"
+#include "output/map/map_frame.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "output/map_frame.h"
+#include "output/map/map_frame.h"
 
 namespace tarnweld {
 

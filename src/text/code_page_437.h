@@ -1,9 +1,8 @@
 // Code page 437, the character set of the sceneries: the Unicode glyph of
 // every byte, control bytes included (0x01 is a smiling face, 0x00 a blank),
 // and the UTF-8 of glyphs. The console shows a scenery title by these
-// glyphs, and the map writes them into its picture. Nothing here knows a
-// system: it is a table, in this folder because the console stands on it
-// and the folders above it may see it.
+// glyphs, and the map writes them into its picture. It knows no system:
+// the console and the map's XML text both take it from here.
 #pragma once
 
 #include <cstdint>

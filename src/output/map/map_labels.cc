@@ -1,4 +1,4 @@
-#include "output/map_labels.h"
+#include "output/map/map_labels.h"
 
 namespace tarnweld {
 namespace {
