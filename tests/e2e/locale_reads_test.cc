@@ -82,9 +82,9 @@ TEST_F(LocaleReadsTest, RedirectedRunsReadNoLocale) {
     clear_dir();
     put_file("KSEA.sc1", scenery_bytes({.title = "SEATTLE", .section = radio_beacon_record({})}));
 
-    const ToolResult result =
-        run_program_in(kStrace, dir(), traced(c.arguments),
-                       RunOptions{.input = c.input, .environment = {kUtf8Locale}});
+    const ToolResult result = run_program_in(
+        kStrace, dir(), traced(c.arguments),
+        RunOptions{.input = c.input, .environment = {kUtf8Locale, untraceable_checks_off()}});
 
     EXPECT_NE(result.exit_status, 127) << result.errors;
     ASSERT_TRUE(std::filesystem::exists(trace())) << result.errors;
@@ -97,7 +97,8 @@ TEST_F(LocaleReadsTest, RedirectedRunsReadNoLocale) {
 TEST_F(LocaleReadsTest, TerminalRunReadsTheLocale) {
   put_file("KSEA.sc1", scenery_bytes({.title = "SEATTLE", .section = radio_beacon_record({})}));
 
-  PtyRun run(kStrace, dir(), traced({"KSEA"}), {.environment = {kUtf8Locale}});
+  PtyRun run(kStrace, dir(), traced({"KSEA"}),
+             {.environment = {kUtf8Locale, untraceable_checks_off()}});
   ASSERT_TRUE(run.wait_for_exit()) << run.output();
 
   EXPECT_EQ(run.exit_status(), 0) << run.output();

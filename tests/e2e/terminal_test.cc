@@ -1433,7 +1433,8 @@ TEST_F(TerminalTest, JobInTheBackgroundNeverChangesTheModes) {
       std::make_unique<PtyRun>("/usr/bin/strace", dir(),
                                std::vector<std::string>{"-f", "-qq", "-e", "trace=ioctl", "-o",
                                                         trace.string(), TARNWELD_EXECUTABLE},
-                               PtyOptions{.job_control = true,
+                               PtyOptions{.environment = {untraceable_checks_off()},
+                                          .job_control = true,
                                           .background = true,
                                           .typed_ahead = "ls\n",
                                           .ignored_signals = {SIGTTIN, SIGTTOU}});

@@ -142,6 +142,13 @@ std::string proc_text(pid_t pid, const char* file) {
 
 }  // namespace
 
+EnvironmentVariable untraceable_checks_off() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  if (!options.empty()) options += ':';
+  return {"ASAN_OPTIONS", options + "detect_leaks=0"};
+}
+
 std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>& variables) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {

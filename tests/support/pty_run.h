@@ -60,6 +60,11 @@ struct EnvironmentVariable {
   std::string value;
 };
 
+// The environment variable that lets a program built with the sanitizers
+// run under strace: the leak check, which cannot work under ptrace, off,
+// every other option inherited.
+[[nodiscard]] EnvironmentVariable untraceable_checks_off();
+
 // The inherited environment, its entries "name=value", with `variables`
 // set over it.
 [[nodiscard]] std::vector<std::string> environment_with(
