@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/line_editor.h"
 #include "run/prompt.h"
 
 namespace {

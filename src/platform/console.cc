@@ -1,7 +1,11 @@
 #include "platform/console.h"
 
+#include <chrono>
+#include <optional>
+
 #include "errors/line_end.h"
 #include "errors/run_error.h"
+#include "platform/cursor_report.h"
 #include "platform/line_editor.h"
 #include "platform/native_console.h"
 #include "platform/utf16_text.h"
@@ -18,6 +22,10 @@ constexpr char kEscape = 0x1B;
 constexpr std::string_view kClosingPromptText = "Hit any key to return to system";
 // How long an Esc waits for the rest of a key's escape sequence.
 constexpr int kEscapeSequenceMillis = 40;
+// How long the terminal is given to answer where its cursor is: a local
+// terminal answers within milliseconds, one across a network within a
+// round trip. Without an answer by then the prompt is taken to begin its line.
+constexpr int kCursorReportMillis = 200;
 // The pause before the closing prompt's key is awaited, so that a key still
 // held from typing does not answer it.
 constexpr int kClosingPauseMillis = 250;
@@ -53,28 +61,123 @@ void show(Console& console, std::string_view bytes) {
   flush(console.out);
 }
 
+// The keys of the reply: those that came while the terminal was asked where
+// its cursor is first, in their order, then the keyboard's.
+class Keys {
+ public:
+  explicit Keys(const Console& console) : console_(console) {}
+
+  // The keys read ahead, to be given before the keyboard's.
+  std::string& ahead() { return ahead_; }
+
+  [[nodiscard]] KeyRead next(char& c) {
+    if (take_ahead(c)) return KeyRead::kKey;
+    return native_read_key(console_, c);
+  }
+  [[nodiscard]] bool next_byte(char& c) { return take_ahead(c) || native_read_byte(console_, c); }
+  [[nodiscard]] bool byte_waiting(int millis) {
+    return taken_ < ahead_.size() || native_byte_waiting(console_, millis);
+  }
+
+ private:
+  bool take_ahead(char& c) {
+    if (taken_ == ahead_.size()) return false;
+    c = ahead_[taken_++];
+    return true;
+  }
+
+  const Console& console_;
+  std::string ahead_;
+  std::size_t taken_ = 0;
+};
+
 // Drops the rest of an escape sequence a key sent (an arrow, a function
-// key), which goes on with `c`: those keys have no use here.
-void skip_escape_sequence(const Console& console, char c) {
+// key), which goes on with `c`: those keys have no use here. A cursor
+// position report that came after its wait had ended is such a sequence too,
+// and is dropped with them, never taken as keys.
+void skip_escape_sequence(Keys& keys, char c) {
   if (c == 'O') {
-    (void)native_read_byte(console, c);
+    (void)keys.next_byte(c);
   } else {
-    while (native_read_byte(console, c) && !(c >= 0x40 && c <= 0x7E)) {
+    while (keys.next_byte(c) && !(c >= 0x40 && c <= 0x7E)) {
     }
   }
 }
 
 ShownText shown_text(std::string_view bytes, bool format_as_control);
+// A cursor movement `count` columns to the right (CSI count C).
+std::string cursor_right(std::size_t count) { return "\x1b[" + std::to_string(count) + "C"; }
 
 // A typed character's bytes as the terminal shows them: a byte that starts
 // no character by its glyph (terminal_name_text). A format character is
 // shown as it is while typed, in the columns the editor gives it.
 std::string shown_on_terminal(std::string_view bytes) { return shown_text(bytes, false).bytes; }
 
+// The column the terminal reports its cursor in (from 1), asked with a
+// cursor position query; nothing when no answer comes in time. Keys that
+// come before the answer are kept ahead of the others.
+std::optional<std::size_t> reported_column(Console& console, Keys& keys) {
+  show(console, kCursorPositionQuery);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kCursorReportMillis);
+  for (;;) {
+    if (const std::optional<std::size_t> column = take_cursor_report(keys.ahead())) return column;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    char c;
+    if (left <= 0 || !native_byte_waiting(console, static_cast<int>(left)) ||
+        !native_read_byte(console, c)) {
+      return std::nullopt;
+    }
+    keys.ahead() += c;
+  }
+}
+
+// Where the prompt stands on its screen line.
+struct PromptPlace {
+  std::size_t start = 0;  // the column it began in
+  // The cursor waited at the margin behind it, and now starts the next line.
+  bool cursor_left_margin = false;
+};
+
+// Where the prompt began on its screen line, asked of the terminal when it
+// can answer, else taken as the line's start.
+PromptPlace place_of_prompt(Console& console, Keys& keys, std::string_view prompt,
+                            std::size_t columns) {
+  if (columns == kUnboundedColumns || !native_can_ask_cursor(console)) return {};
+  // Keys typed ahead are read first, up to an Enter or a Ctrl+C, which end
+  // the reply at once: then nothing is asked, and the keys behind them stay
+  // in the terminal's input, for the shell that comes next.
+  char c;
+  while (native_byte_waiting(console, 0) && native_read_byte(console, c)) {
+    keys.ahead() += c;
+    if (c == '\r' || c == '\n' || c == kCtrlC) return {};
+  }
+  const std::optional<std::size_t> column = reported_column(console, keys);
+  if (!column) return {};
+  if (*column < columns) return {prompt_start_column(*column - 1, prompt.size(), columns)};
+  // The last column: the cursor stands in it, or waits at the margin behind
+  // a character written there. A blank tells: it goes into the last column
+  // and leaves the cursor waiting there, or starts the next line.
+  show(console, " ");
+  const std::optional<std::size_t> after = reported_column(console, keys);
+  if (after && *after < columns) {
+    show(console, "\b");
+    return {prompt_start_column(columns, prompt.size(), columns), true};
+  }
+  show(console, "\r" + cursor_right(columns - 1) + "\x1b[K");
+  return {prompt_start_column(columns - 1, prompt.size(), columns)};
+}
+
 LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) {
   const RawMode raw(console);
-  LineEditor editor(prompt, native_terminal_columns(console), native_scan_character,
-                    console.output_is_terminal ? shown_on_terminal : nullptr);
+  Keys keys(console);
+  const std::size_t columns = native_terminal_columns(console);
+  const PromptPlace place = place_of_prompt(console, keys, prompt, columns);
+  LineEditor editor(prompt, columns, native_scan_character,
+                    console.output_is_terminal ? shown_on_terminal : nullptr, place.start);
+  if (place.cursor_left_margin) editor.cursor_left_margin();
   const auto ended = [&](LineEnd end) {
     line = editor.reply();
     return end;
@@ -83,12 +186,16 @@ LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) 
   char c = 0;
   for (;;) {
     if (!held) {
-      const KeyRead key = native_read_key(console, c);
+      const KeyRead key = keys.next(c);
       if (key == KeyRead::kEnd) return ended(LineEnd::kEndOfInput);
       if (key == KeyRead::kBreak) return ended(LineEnd::kBreak);
       if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
       if (key == KeyRead::kResumed) {
         show(console, editor.redraw(native_terminal_columns(console)));
+        continue;
+      }
+      if (key == KeyRead::kContinued) {
+        show(console, editor.redraw_in_place());
         continue;
       }
       if (key == KeyRead::kResized) {
@@ -107,9 +214,9 @@ LineEnd edit_line(Console& console, std::string& line, std::string_view prompt) 
     }
     if (c == kEscape) {
       // A key's escape sequence follows its Esc at once; a lone Esc is the key.
-      if (native_byte_waiting(console, kEscapeSequenceMillis) && native_read_byte(console, c)) {
+      if (keys.byte_waiting(kEscapeSequenceMillis) && keys.next_byte(c)) {
         if (c == '[' || c == 'O') {
-          skip_escape_sequence(console, c);
+          skip_escape_sequence(keys, c);
           continue;
         }
         held = true;
@@ -131,7 +238,9 @@ LineEnd read_plain_line(std::string& line, Next next) {
     if (key == KeyRead::kEnd) return LineEnd::kEndOfInput;
     if (key == KeyRead::kBreak) return LineEnd::kBreak;
     if (key == KeyRead::kFailed) raise_error(kDeviceIoError);
-    if (key == KeyRead::kResumed || key == KeyRead::kResized) continue;
+    if (key == KeyRead::kResumed || key == KeyRead::kContinued || key == KeyRead::kResized) {
+      continue;
+    }
     if (c == '\n') return LineEnd::kEnter;
     if (carriage_return && line.size() < kReplyLimit) line += '\r';
     carriage_return = c == '\r';
@@ -207,8 +316,8 @@ void closing_prompt(Console& console) {
     char key;
     KeyRead read;
     while ((read = native_read_key(console, key)) == KeyRead::kResumed ||
-           read == KeyRead::kResized) {
-      if (read == KeyRead::kResumed) {
+           read == KeyRead::kContinued || read == KeyRead::kResized) {
+      if (read != KeyRead::kResized) {
         show(console, "\r");
         show(console, kClosingPromptText);
       }

@@ -6,7 +6,9 @@
 // characters are echoed (a byte that starts no character by its glyph, as
 // terminal_name_text shows it), Backspace removes the last one, Esc clears the
 // line, Enter ends it, and Ctrl+C is a break. Characters and the columns
-// they take follow the user's locale. At most 255 bytes are taken; further
+// they take follow the user's locale. The terminal is asked where the prompt
+// stands on its line (keys typed ahead may stand before it); TERM=dumb
+// keeps the reply on one line without cursor movement. At most 255 bytes are taken; further
 // keys ring the bell. The terminal's settings are restored on every way out
 // and before a stop, and the editor's come back, with the line redrawn, when
 // the run is continued. A job in the terminal's background leaves its
@@ -23,9 +25,6 @@
 #include "text/code_page_437.h"
 
 namespace tarnweld {
-
-// The most characters of a reply line that are taken.
-inline constexpr std::size_t kReplyLimit = 255;
 
 struct Console {
   NativeHandle input = kNoHandle;   // the standard input
@@ -59,7 +58,7 @@ void close_console(Console& console);
 enum class LineEnd { kEnter, kBreak, kEndOfInput };
 
 // Reads one line of the reply into `line`: from redirected input, at most
-// kReplyLimit bytes of the line are kept (the rest is read and dropped), a
+// kReplyLimit (line_editor.h) bytes of the line are kept (the rest is read and dropped), a
 // byte-order mark (EF BB BF) at the input's very start is dropped, and a
 // carriage return right before the line feed is dropped, and so from the
 // terminal's own line editing; through the line editor (reply_is_edited),

@@ -1,5 +1,3 @@
-#include <iconv.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -8,18 +6,16 @@
 
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstring>
-#include <cwchar>
-#include <cwctype>
+#include <cstdlib>
+#include <string_view>
 
+#include "errors/run_error.h"
 #include "platform/console.h"
 #include "platform/native_console.h"
-#include "platform/process.h"
 
-// The console on POSIX systems: a terminal through termios, characters in
-// the user's locale.
+// The console on POSIX systems: a terminal through termios. The characters
+// of the user's locale are in locale_text_posix.cc.
 
 namespace tarnweld {
 namespace {
@@ -35,8 +31,14 @@ struct SavedTerminal {
   volatile std::sig_atomic_t wanted = 0;
   // Raw mode is set: `settings` are to be given back.
   volatile std::sig_atomic_t active = 0;
+  termios raw{};  // the settings of raw mode, as set
   // The process was continued after a stop: the line is to be redrawn.
   volatile std::sig_atomic_t resumed = 0;
+  // The process was continued with no stop before it: the line is to be
+  // drawn over itself.
+  volatile std::sig_atomic_t continued = 0;
+  // A stop came since raw mode was last taken.
+  volatile std::sig_atomic_t stopped = 0;
   // The terminal's size changed.
   volatile std::sig_atomic_t resized = 0;
   // Ctrl+C came while the terminal edits the line itself.
@@ -117,6 +119,7 @@ void take_terminal() {
   // Set before the change: a signal that ends the run in between gives the
   // settings back.
   saved_terminal.active = 1;
+  saved_terminal.raw = raw;
   bool set = false;
   without_stopping([&] { set = ::tcsetattr(saved_terminal.fd, TCSANOW, &raw) == 0; });
   if (!set) saved_terminal.active = 0;
@@ -126,6 +129,16 @@ void take_terminal() {
 void take_back_terminal() {
   if (saved_terminal.wanted == 0) return;
   take_terminal();
+}
+
+// Whether the terminal is still in the raw mode the run set: a stop that no
+// handler saw (SIGSTOP) may have let a shell set its own modes meanwhile.
+bool terminal_still_raw() {
+  termios now{};
+  if (::tcgetattr(saved_terminal.fd, &now) != 0) return true;
+  const termios& raw = saved_terminal.raw;
+  return now.c_lflag == raw.c_lflag && now.c_iflag == raw.c_iflag &&
+         now.c_cc[VMIN] == raw.c_cc[VMIN] && now.c_cc[VTIME] == raw.c_cc[VTIME];
 }
 
 extern "C" void on_ending_signal(int signal_number) {
@@ -138,6 +151,7 @@ extern "C" void on_ending_signal(int signal_number) {
 
 extern "C" void on_stopping_signal(int signal_number) {
   const int saved_errno = errno;
+  saved_terminal.stopped = 1;
   give_back_terminal();
   struct sigaction ours {};
   ::sigaction(signal_number, &previous_actions[static_cast<std::size_t>(signal_number)], &ours);
@@ -157,10 +171,31 @@ extern "C" void on_stopping_signal(int signal_number) {
 // The continue, and it alone, has the line redrawn: after a stop in
 // on_stopping_signal it is still to come, held back until that handler has
 // returned, so that a redraw there too would draw the line twice.
+// A continue with no stop before it (`kill -CONT`; a SIGSTOP, which no
+// handler sees, that left the terminal in raw mode) finds the line still on
+// the screen, and has it drawn over itself. Where the terminal's modes were
+// changed meanwhile, someone else had it: raw mode is set again and the line
+// drawn anew from a line's start, as after a stop.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
-  take_back_terminal();
-  if (saved_terminal.active != 0) saved_terminal.resumed = 1;
+  bool others_had_it = saved_terminal.stopped != 0;
+  if (saved_terminal.active != 0 && !others_had_it && !terminal_still_raw()) {
+    others_had_it = true;
+    saved_terminal.active = 0;  // set again below; `settings` stay the ones to give back
+    const termios settings = saved_terminal.settings;
+    take_back_terminal();
+    saved_terminal.settings = settings;
+  } else {
+    take_back_terminal();
+  }
+  saved_terminal.stopped = 0;
+  if (saved_terminal.active != 0) {
+    if (others_had_it) {
+      saved_terminal.resumed = 1;
+    } else {
+      saved_terminal.continued = 1;
+    }
+  }
   errno = saved_errno;
 }
 
@@ -217,31 +252,6 @@ void put_back_action(int signal_number) {
   replaced[index] = false;
 }
 
-// One conversion of a glyph's UTF-8 into the terminal's character set;
-// empty when the set has no form of it.
-std::string converted(iconv_t conversion, std::string_view glyph) {
-  ::iconv(conversion, nullptr, nullptr, nullptr, nullptr);
-  std::string in(glyph);
-  char out[32];
-  char* in_at = in.data();
-  std::size_t in_left = in.size();
-  char* out_at = out;
-  std::size_t out_left = sizeof out;
-  if (::iconv(conversion, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1) ||
-      in_left != 0 ||
-      ::iconv(conversion, nullptr, nullptr, &out_at, &out_left) == static_cast<std::size_t>(-1)) {
-    return {};
-  }
-  return std::string(out, static_cast<std::size_t>(out_at - out));
-}
-
-// Whether a byte is a control on a terminal of an 8-bit character set,
-// where 0x80-0x9F are the C1 controls (0x9B starts a control sequence).
-bool is_control_byte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
-}
-
 }  // namespace
 
 Console open_console() {
@@ -249,17 +259,14 @@ Console open_console() {
   // (EFBIG counts as a full disk) rather than ending the process.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  // The user's character set, for the characters typed and the glyphs shown.
-  // A locale the system does not have leaves the C locale; one it cannot
-  // load for want of memory is a failure.
-  errno = 0;
-  if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM) raise_out_of_memory();
   Console console;
   console.input = STDIN_FILENO;
   console.output = STDOUT_FILENO;
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
   console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
   console.out = standard_output();
+  // The characters typed and the glyphs shown follow the user's locale.
+  if (console.output_is_terminal) take_user_locale();
   return console;
 }
 
@@ -287,7 +294,11 @@ bool native_read_byte(const Console& console, char& c) {
       }
       continue;
     }
-    return false;  // the end of the input, a hang-up or an error
+    if (got == 0) return false;  // the end of the input
+    // An input that cannot be read is no end of it: a folder (EISDIR), a
+    // descriptor open for writing only, as nohup leaves it (EBADF), an I/O
+    // error.
+    raise_error(kDeviceIoError);
   }
 }
 
@@ -310,7 +321,13 @@ KeyRead native_read_key(const Console& console, char& c) {
   for (;;) {
     if (saved_terminal.resumed != 0) {
       saved_terminal.resumed = 0;
+      saved_terminal.continued = 0;
       result = KeyRead::kResumed;
+      break;
+    }
+    if (saved_terminal.continued != 0) {
+      saved_terminal.continued = 0;
+      result = KeyRead::kContinued;
       break;
     }
     if (saved_terminal.resized != 0) {
@@ -373,6 +390,8 @@ void native_raw_mode_begin(const Console& console) {
   if (::tcgetattr(fd, &settings) != 0) return;  // no terminal
   saved_terminal.fd = fd;
   saved_terminal.resumed = 0;
+  saved_terminal.continued = 0;
+  saved_terminal.stopped = 0;
   saved_terminal.resized = 0;
   for_each_handled_signal(replace_action);
   saved_terminal.wanted = 1;
@@ -397,6 +416,7 @@ void native_raw_mode_end(const Console&) {
     saved_terminal.wanted = 0;
     give_back_terminal();
     saved_terminal.resumed = 0;
+    saved_terminal.continued = 0;
   });
   for_each_handled_signal([](int signal_number, void (*)(int)) { put_back_action(signal_number); });
   put_back_action(SIGWINCH);
@@ -412,24 +432,16 @@ void native_pause(int millis) {
   ::nanosleep(&pause, nullptr);
 }
 
-CharacterScan native_scan_character(std::string_view bytes) {
-  std::mbstate_t state{};
-  wchar_t wide = 0;
-  const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
-  if (length == static_cast<std::size_t>(-2)) return {CharacterScan::kIncomplete, 0};
-  if (length == static_cast<std::size_t>(-1) || length == 0 || length != bytes.size()) {
-    return {CharacterScan::kInvalid, 1};
-  }
-  if (std::iswcntrl(static_cast<std::wint_t>(wide)) != 0) return {CharacterScan::kControl, 0};
-  // A zero-width character (a combining mark, a zero-width space) takes no
-  // column; one the library gives no width (it does not know it) is shown
-  // by the terminal in one, as a rule.
-  const int columns = ::wcwidth(wide);
-  return {CharacterScan::kComplete, columns >= 0 ? static_cast<std::size_t>(columns) : 1U};
+bool native_can_ask_cursor(const Console& console) {
+  return saved_terminal.active != 0 && !in_background(descriptor(console.input));
 }
 
+// A terminal that says it cannot move its cursor (TERM=dumb) keeps the
+// reply on one endless line.
 std::size_t native_terminal_columns(const Console& console) {
   constexpr std::size_t kUsualColumns = 80;
+  const char* terminal = std::getenv("TERM");
+  if (terminal != nullptr && std::string_view(terminal) == "dumb") return kUnboundedColumns;
   for (const NativeHandle handle : {console.output, console.input}) {
     winsize size{};
     if (::ioctl(descriptor(handle), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -437,26 +449,6 @@ std::size_t native_terminal_columns(const Console& console) {
     }
   }
   return kUsualColumns;
-}
-
-std::string native_glyphs(std::string_view bytes) {
-  const char* codeset = ::nl_langinfo(CODESET);
-  if (std::strcmp(codeset, "UTF-8") == 0) return cp437_glyphs(bytes);
-  const iconv_t conversion = ::iconv_open(codeset, "UTF-8");
-  const bool can_convert = conversion != reinterpret_cast<iconv_t>(-1);
-  if (!can_convert && errno == ENOMEM) raise_out_of_memory();
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::string glyph = cp437_glyphs(bytes.substr(i, 1));
-    std::string form = can_convert ? converted(conversion, glyph) : std::string();
-    if (!can_convert && glyph.size() == 1) form = glyph;  // ASCII is in every set
-    bool safe = !form.empty();
-    for (const char c : form) safe = safe && !is_control_byte(c);
-    out += safe ? form : "?";
-  }
-  if (can_convert) ::iconv_close(conversion);
-  return out;
 }
 
 bool native_terminal_edits_lines() { return true; }

@@ -289,6 +289,10 @@ void native_raw_mode_end(const Console& console) {
 
 void native_pause(int millis) { ::Sleep(static_cast<DWORD>(millis)); }
 
+// The console is not asked where its cursor is: its answer would not come
+// among the keys.
+bool native_can_ask_cursor(const Console&) { return false; }
+
 // A console has no background jobs.
 bool native_in_background(const Console&) { return false; }
 

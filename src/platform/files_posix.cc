@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,10 +280,25 @@ FileIdentity native_standard_stream_identity(bool error) {
 }
 
 std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
+  const int fd = descriptor(handle);
   for (;;) {
-    const ssize_t wrote = ::write(descriptor(handle), data, size);
+    const ssize_t wrote = ::write(fd, data, size);
     if (wrote > 0) return static_cast<std::size_t>(wrote);
     if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A standard stream that a parent left non-blocking, its reader
+      // behind: the bytes wait for room, as a blocking write would. The
+      // wait ends with room, the reader's close or an error, which the next
+      // write tells apart.
+      pollfd poll_fd{fd, POLLOUT, 0};
+      int polled;
+      do {
+        polled = ::poll(&poll_fd, 1, -1);
+      } while (polled < 0 && errno == EINTR);
+      if (polled >= 0) continue;
+      err = errno;
+      return 0;
+    }
     err = wrote < 0 ? errno : ENOSPC;
     return 0;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "errors/line_end.h"
-#include "platform/console.h"
 
 namespace tarnweld {
 namespace {
@@ -14,6 +13,7 @@ constexpr char kTab = 0x09;
 constexpr std::string_view kBell = "\a";
 constexpr std::size_t kTabStop = 8;
 const std::string kClearToLineEnd = "\x1b[K";
+const std::string kClearToScreenEnd = "\x1b[J";
 
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == kDelete; }
 
@@ -25,8 +25,10 @@ std::string cursor_movement(std::size_t count, char final) {
 }  // namespace
 
 LineEditor::LineEditor(std::string_view prompt, std::size_t columns, CharacterScanner scan,
-                       CharacterShower show)
+                       CharacterShower show, std::size_t start_column)
     : prompt_(prompt), columns_(std::max<std::size_t>(columns, 1)), scan_(scan), show_(show) {
+  start_ = start_column < columns_ ? start_column : 0;
+  wrote(start_);
   wrote(prompt_.size());
 }
 
@@ -64,9 +66,20 @@ std::string LineEditor::clear() {
   return out;
 }
 
+void LineEditor::cursor_left_margin() { at_margin_ = false; }
+
 std::string LineEditor::redraw(std::size_t columns) {
   columns_ = std::max<std::size_t>(columns, 1);
+  start_ = 0;
+  // A carriage return on an endless line may leave part of it above.
+  if (columns_ == kUnboundedColumns) return std::string(kLineEnd) + draw_all();
   return "\r" + draw_all();
+}
+
+std::string LineEditor::redraw_in_place() {
+  if (columns_ == kUnboundedColumns) return redraw(columns_);
+  std::string out = move_to(start_) + kClearToScreenEnd;
+  return out + draw_all();
 }
 
 std::string LineEditor::resize(std::size_t columns) {
@@ -77,6 +90,7 @@ std::string LineEditor::resize(std::size_t columns) {
   const bool on_first_line = cursor_ < std::min(columns_, columns);
   columns_ = columns;
   if (on_first_line) return {};
+  start_ = 0;
   return std::string(kLineEnd) + draw_all();
 }
 
@@ -144,6 +158,7 @@ std::string LineEditor::shown(std::string_view bytes) const {
 std::string LineEditor::draw_all() {
   cursor_ = 0;
   at_margin_ = false;
+  wrote(start_);
   std::string out(prompt_);
   wrote(prompt_.size());
   std::size_t at = 0;

@@ -22,9 +22,13 @@
 //     wrapping back to the line above, and never backspaces from the
 //     margin, where the cursor waits for the next character to wrap:
 //     terminals differ in both.
-// At most kReplyLimit bytes are taken (console.h); a key beyond rings the
-// bell ("\a"). The prompt starts a screen line, and each of its bytes takes
-// one column; it may itself wrap on a narrow terminal.
+// At most kReplyLimit bytes are taken; a key beyond rings the
+// bell ("\a"). The prompt starts at a given column of its screen line (0
+// unless what stands before it there is known, such as the terminal's echo
+// of keys typed ahead), and each of its bytes takes one column; it may itself
+// wrap on a narrow terminal. On an endless line (kUnboundedColumns: a
+// terminal that cannot move its cursor) only backspaces and blanks are
+// written, and every redraw starts a new line.
 //
 //   LineEditor editor("Name?", 80, native_scan_character);
 //   editor.key('a');   // gives "a"
@@ -38,6 +42,9 @@
 #include <vector>
 
 namespace tarnweld {
+
+// The most bytes of a reply line that are taken, typed or redirected.
+inline constexpr std::size_t kReplyLimit = 255;
 
 // The first character of some typed bytes, under the user's character set.
 struct CharacterScan {
@@ -64,8 +71,9 @@ class LineEditor {
   // `prompt` is kept by reference: it outlives the editor. `columns`: the
   // terminal's width, at least 1.
   // `show` draws a character's bytes; without it they are written as they are.
+  // `start_column`: where the prompt began on its screen line, below `columns`.
   LineEditor(std::string_view prompt, std::size_t columns, CharacterScanner scan,
-             CharacterShower show = nullptr);
+             CharacterShower show = nullptr, std::size_t start_column = 0);
 
   [[nodiscard]] const std::string& reply() const { return reply_; }
 
@@ -80,10 +88,20 @@ class LineEditor {
   // Esc: removes every character, and drops the bytes of one not complete.
   [[nodiscard]] std::string clear();
 
+  // The cursor, which waited at the margin behind the prompt, has been
+  // moved to the start of the next screen line.
+  void cursor_left_margin();
+
   // The prompt and the reply drawn anew from the start of the cursor's
   // line, laid out for a terminal `columns` wide: after a stop, when the
   // screen holds what others wrote and the cursor starts a line.
   [[nodiscard]] std::string redraw(std::size_t columns);
+
+  // The prompt and the reply drawn again over themselves: from the prompt's
+  // first column, everything to the screen's end cleared (CSI J) first. After
+  // a continue that no stop came before, when the screen still holds what
+  // the editor drew: however often it comes, the line is on the screen once.
+  [[nodiscard]] std::string redraw_in_place();
 
   // The terminal is now `columns` wide. A line that stays within the first
   // screen line at both widths keeps its place; otherwise the terminal may
@@ -107,7 +125,7 @@ class LineEditor {
   void place(Character& character) const;
   [[nodiscard]] std::string drawn(const Character& character, std::string_view bytes) const;
   [[nodiscard]] std::string shown(std::string_view bytes) const;
-  // The prompt and every character, from a line's start.
+  // The prompt and every character, from the prompt's start column.
   std::string draw_all();
 
   // The cursor: what was written moves it on; the others give the bytes
@@ -125,8 +143,10 @@ class LineEditor {
   std::string reply_;
   std::vector<Character> characters_;
   std::string pending_;  // the bytes of a character not yet complete
-  // Where the next character goes, in columns from the prompt's line start;
-  // the end of what is drawn.
+  // The column of the prompt's first screen line where the prompt begins.
+  std::size_t start_ = 0;
+  // Where the next character goes, in columns from the start of the prompt's
+  // first screen line; the end of what is drawn.
   std::size_t cursor_ = 0;
   // The last character written filled its screen line: the cursor waits in
   // the last column, and the terminal moves it to the next line only with

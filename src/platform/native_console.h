@@ -1,5 +1,6 @@
 // The few console operations the portable line editor stands on;
-// console_posix.cc and console_windows.cc give them.
+// console_posix.cc and console_windows.cc give them, and the user's
+// character set (locale_text.h).
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,13 @@
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/locale_text.h"
 
 namespace tarnweld {
 
 // One byte (a key, on a console) from the standard input; false at its end.
+// Error 57 when the system refuses the read (a folder, a descriptor open
+// for writing only).
 [[nodiscard]] bool native_read_byte(const Console& console, char& c);
 
 // Whether a byte arrives within `millis` milliseconds.
@@ -31,6 +35,11 @@ void native_discard_input(const Console& console);
 void native_raw_mode_begin(const Console& console);
 void native_raw_mode_end(const Console& console);
 
+// Whether the terminal may be asked where its cursor is (kCursorPositionQuery,
+// cursor_report.h): raw mode is set, so that its answer comes unechoed
+// among the keys, and the run is in the foreground, whose input it is.
+[[nodiscard]] bool native_can_ask_cursor(const Console& console);
+
 // Whether the run is a job in the background of the terminal that is its
 // standard input: another process group has it in the foreground.
 [[nodiscard]] bool native_in_background(const Console& console);
@@ -43,6 +52,9 @@ enum class KeyRead {
   kKey,      // a byte
   kEnd,      // the end of the input
   kResumed,  // the process was stopped and continued: what the line showed is to be redrawn
+  // the process was continued with no stop before it (or one that left the
+  // terminal as it was): the screen still shows the line, to be drawn over itself
+  kContinued,
   kResized,  // the terminal's width may have changed (native_terminal_columns)
   kBreak,    // Ctrl+C while the terminal edits the line itself (see native_break_watch_begin)
   kFailed,   // the system reported an I/O error: the terminal is not the run's to read
@@ -51,18 +63,10 @@ enum class KeyRead {
 // One byte from the keyboard, as native_read_byte, or what ended the wait.
 [[nodiscard]] KeyRead native_read_key(const Console& console, char& c);
 
-// The first character of `bytes`, under the user's character set, and the
-// columns it takes: 0 for a zero-width character.
-[[nodiscard]] CharacterScan native_scan_character(std::string_view bytes);
-
 // The terminal's width in columns, read anew at each call: 80 when the
 // system does not tell it, kUnboundedColumns when the editor cannot move the
 // cursor across a line's start there.
 [[nodiscard]] std::size_t native_terminal_columns(const Console& console);
-
-// Code page 437 bytes as the glyphs the terminal's character set can show;
-// never a control character.
-[[nodiscard]] std::string native_glyphs(std::string_view bytes);
 
 // Whether the terminal's own line editing and echo can take a reply typed at
 // the keyboard while the output goes elsewhere.

@@ -1,10 +1,10 @@
 #include <unistd.h>
 
-#include <clocale>
 #include <csignal>
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "platform/native_files.h"
 #include "platform/standard_streams.h"
 
@@ -21,7 +21,7 @@ std::string standard_name_text(StandardStream stream, std::string_view bytes) {
   const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
   if (::isatty(fd) != 1) return std::string(bytes);
   // The user's character set decides what is printable there.
-  std::setlocale(LC_CTYPE, "");
+  take_user_locale();
   return terminal_name_text(bytes).bytes;
 }
 

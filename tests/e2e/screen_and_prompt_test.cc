@@ -174,5 +174,34 @@ TEST_F(ScreenTest, AByteOrderMarkBeforeTheReplyIsNoPartOfIt) {
   EXPECT_EQ(file_names(), std::vector<std::string>{});
 }
 
+// A standard input that cannot be read is a device error, not the end of the
+// input: only a real end is 62. Opened by the shell, as a user's command
+// line gives it.
+TEST_F(ScreenTest, InputThatCannotBeReadIsADeviceError) {
+  struct Case {
+    const char* name;
+    const char* redirection;
+    int exit_status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a folder", "<.", 57, "Device I/O error"},
+      {"open for writing only, as nohup leaves it", "0>/dev/null", 57, "Device I/O error"},
+      {"a real end", "</dev/null", 62, "Input past end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const ToolResult result = run_program_in(
+        "/bin/sh", dir(), {"-c", std::string("exec \"$0\" ") + c.redirection, TARNWELD_EXECUTABLE});
+
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    ASSERT_EQ(result.output.substr(0, kPrompt.size()), kPrompt);
+    EXPECT_TRUE(IsFailureReport(std::string_view(result.output).substr(kPrompt.size()), c.message));
+    EXPECT_EQ(file_names(), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace tarnweld::support

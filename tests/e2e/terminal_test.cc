@@ -5,15 +5,18 @@
 // processing turns the program's CR LF into "\r\r\n"; where the screen
 // matters, the output is rendered by a terminal emulator
 // (support/terminal_screen.h).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,10 +96,30 @@ class TerminalTest : public ToolRunTest {
     return std::make_unique<PtyRun>(TARNWELD_EXECUTABLE, dir(), arguments, options);
   }
 
-  // Waits for the prompt and for the line editor to take keys.
+  // Waits for the prompt and for the line editor to take keys, once it has
+  // asked where the prompt stands.
   static void await_prompt(PtyRun& run) {
     ASSERT_TRUE(run.wait_for_output(kPrompt)) << run.output();
     ASSERT_TRUE(run.wait_for_raw_mode()) << run.output();
+    ASSERT_TRUE(run.wait_for_cursor_queries()) << run.output();
+  }
+
+  // Types `bursts` (100 ms apart) at the prompt of a run started with
+  // `options`, and checks that the run ended normally, having created the
+  // scenery file `file` that the reply names; gives the run, for what it
+  // showed.
+  [[nodiscard]] std::unique_ptr<PtyRun> type_reply(const std::vector<std::string>& bursts,
+                                                   const std::string& file,
+                                                   const PtyOptions& options = {}) {
+    clear_dir();
+    std::unique_ptr<PtyRun> run = start({}, options);
+    await_prompt(*run);
+    if (HasFatalFailure()) return run;
+    send_bursts(*run, bursts);
+    EXPECT_TRUE(run->wait_for_exit()) << run->output();
+    EXPECT_EQ(run->exit_status(), 0) << run->output();
+    EXPECT_EQ(file_names(), std::vector<std::string>{file});
+    return run;
   }
 
   // Answers the closing prompt with one key once the program awaits it. A
@@ -246,16 +269,8 @@ TEST_F(TerminalTest, LineEditorEditsTheReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({});
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
     // The reply names the scenery file, which the run creates empty.
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.base_name + ".sc1"});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.base_name + ".sc1");
     const std::vector<std::string> lines = shown_lines(run->output());
     ASSERT_GE(lines.size(), 2u) << run->output();
     EXPECT_EQ(lines[0], kPrompt + c.base_name);
@@ -736,15 +751,7 @@ TEST_F(TerminalTest, TabIsACharacterOfTheReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({});
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.file});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.file);
     const TerminalScreen screen = render_screen(run->output(), "utf-8");
     EXPECT_EQ(screen.lines[0], render_screen(kPrompt + c.shown, "utf-8").lines[0]);
   }
@@ -783,15 +790,7 @@ TEST_F(TerminalTest, CharactersAndColumnsFollowTheLocale) {
       std::cout << "skipped: " << kNoLatin1Locale << "\n";
       continue;
     }
-    clear_dir();
-
-    const std::unique_ptr<PtyRun> run = start({}, in_locale(c.locale));
-    await_prompt(*run);
-    send_bursts(*run, c.bursts);
-    ASSERT_TRUE(run->wait_for_exit()) << run->output();
-
-    EXPECT_EQ(run->exit_status(), 0);
-    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+    const std::unique_ptr<PtyRun> run = type_reply(c.bursts, c.reply + ".sc1", in_locale(c.locale));
     const TerminalScreen screen = render_screen(run->output(), c.encoding);
     EXPECT_EQ(screen.lines[0], kPrompt + c.shown);
   }
@@ -917,6 +916,168 @@ TEST_F(TerminalTest, EditorFollowsTheTerminalsWidth) {
   EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijX.sc1"});
 }
 
+// The editor asks the terminal where the prompt stands (a cursor position
+// report), so that behind text on the prompt's line (the terminal's echo of
+// keys typed ahead, a shell's printf) the screen shows the reply taken, also
+// where the reply wraps at the margin and Backspace goes back across it. The
+// keys typed ahead stay the reply's start. Without an answer, or with one
+// past the editor's wait, the prompt is taken to begin its line and the late
+// answer is dropped, never typed.
+TEST_F(TerminalTest, EditorStartsWhereThePromptStands) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  const std::string nine_removals(9, '\x7f');
+  struct Case {
+    const char* name;
+    std::string before;       // the shell's command before the program
+    std::string typed_ahead;  // while it runs
+    CursorReports reports;
+    std::vector<std::string> bursts;  // at the prompt, 100 ms apart
+    std::vector<std::string> lines;   // the screen's first lines then
+    std::string reply;
+  };
+  const Case cases[] = {
+      // Echoed in columns 0 to 9, the keys put the prompt in 10 to 38: the
+      // reply's "a" ends the line and its "bcdefghij" start the next.
+      {"keys typed ahead",
+       "sleep 0.5",
+       "abcdefghij",
+       CursorReports::kAnswered,
+       {nine_removals, "X"},
+       {"abcdefghij" + kPrompt + "a", "X"},
+       "aX"},
+      {"text before the prompt, the reply across the margin",
+       "printf 'Go: '",
+       "",
+       CursorReports::kAnswered,
+       {"abcdefghi", "\x7f\x7f\x7f", "X"},
+       {"Go: " + kPrompt + "abcdefX", ""},
+       "abcdefX"},
+      // The prompt's last character fills the line: the cursor waits at the
+      // margin, which the terminal reports as the last column.
+      {"a prompt that ends at the margin",
+       "printf 'Directory: '",
+       "",
+       CursorReports::kAnswered,
+       {"abc", "\x7f\x7f\x7f", "X"},
+       {"Directory: " + kPrompt, "X"},
+       "X"},
+      // One column short of it: the cursor stands in the last column.
+      {"a prompt that ends before the last column",
+       "printf 'Folder 1: '",
+       "",
+       CursorReports::kAnswered,
+       {"ab", "\x7f\x7f", "X"},
+       {"Folder 1: " + kPrompt + "X", ""},
+       "X"},
+      {"no answer", "true", "", CursorReports::kNever, {"abc", "\x7f"}, {kPrompt + "ab"}, "ab"},
+      {"an answer after the wait, keys before and after it",
+       "true",
+       "",
+       CursorReports::kLate,
+       {"ab", std::string(), "c"},
+       {kPrompt + "abc"},
+       "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    PtyRun run("/bin/sh", dir(), {"-c", c.before + "; exec \"$0\"", TARNWELD_EXECUTABLE},
+               in_locale(kUtf8Locale, {.columns = 40, .cursor_reports = c.reports}));
+    run.send(c.typed_ahead);
+    ASSERT_TRUE(run.wait_for_output(kPrompt)) << run.output();
+    ASSERT_TRUE(run.wait_for_raw_mode()) << run.output();
+    ASSERT_TRUE(run.wait_for_cursor_queries()) << run.output();
+    // A late answer comes while the keys are typed.
+    send_bursts(run, c.bursts, c.reports == CursorReports::kLate ? kLateCursorReport : kBurstGap);
+    ASSERT_TRUE(run.still_running_after(milliseconds(300))) << run.output();
+    const TerminalScreen screen = render_screen(run.output(), "utf-8", 40);
+    const std::vector<std::string> lines(
+        screen.lines.begin(), screen.lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size()));
+    EXPECT_EQ(lines, c.lines);
+    run.send("\r");
+    ASSERT_TRUE(run.wait_for_exit()) << run.output();
+
+    EXPECT_EQ(run.exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{c.reply + ".sc1"});
+  }
+}
+
+// A continue with no stop before it (`kill -CONT`, a throttler's SIGSTOP and
+// SIGCONT) finds the line still on the screen: however often it comes, the
+// prompt and a wrapped reply are there once.
+TEST_F(TerminalTest, ContinueWithoutAStopLeavesTheLineOnceOnTheScreen) {
+  if (!terminal_emulator_available()) GTEST_SKIP() << kNoTerminalEmulator;
+  struct Case {
+    const char* name;
+    std::vector<int> signals;
+  };
+  const Case cases[] = {
+      {"three continues", {SIGCONT, SIGCONT, SIGCONT}},
+      {"stopped and continued twice", {SIGSTOP, SIGCONT, SIGSTOP, SIGCONT}},
+  };
+  const std::string reply = "abcdefghijklmnopqrstuvwxyz";  // the prompt's line ends at the k
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, in_locale(kUtf8Locale, {.columns = 40}));
+    await_prompt(*run);
+    run->send(reply);
+    ASSERT_TRUE(run->wait_for_output("xyz")) << run->output();
+    for (const int signal_number : c.signals) {
+      run->signal(signal_number);
+      if (signal_number == SIGSTOP) {
+        ASSERT_TRUE(run->wait_until_stopped());
+      }
+      ASSERT_TRUE(run->still_running_after(milliseconds(150)));
+    }
+    run->send("\x7f");
+    ASSERT_TRUE(run->still_running_after(milliseconds(200))) << run->output();
+    const TerminalScreen screen = render_screen(run->output(), "utf-8", 40);
+    EXPECT_EQ(screen.lines[0], kPrompt + "abcdefghijk");
+    EXPECT_EQ(screen.lines[1], "lmnopqrstuvwxy");
+    EXPECT_EQ(screen.lines[2], "");
+    run->send("\r");
+    ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+    EXPECT_EQ(run->exit_status(), 0);
+    EXPECT_EQ(file_names(), std::vector<std::string>{"abcdefghijklmnopqrstuvwxy.sc1"});
+    expect_settings_restored(*run);
+  }
+}
+
+// TERM=dumb: a terminal that cannot move its cursor gets no cursor movement
+// and no position query. The reply is one line that runs past the margin,
+// Backspace is BS, blank, BS, and a redraw after a stop starts a new line.
+TEST_F(TerminalTest, DumbTerminalGetsOneLineAndBackspaces) {
+  const std::string typed(45, 'a');
+  const std::unique_ptr<PtyRun> run =
+      start({}, {.environment = {{"TERM", "dumb"}}, .job_control = true, .columns = 40});
+  ASSERT_TRUE(run->wait_for_output(kPrompt)) << run->output();
+  ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+  run->send(typed);
+  ASSERT_TRUE(run->wait_for_output(typed)) << run->output();
+  run->send("\x7f");
+  ASSERT_TRUE(run->wait_for_output(kRubOut)) << run->output();
+  const std::size_t before = run->output().size();
+  run->signal(SIGTSTP);
+  ASSERT_TRUE(run->wait_until_stopped()) << run->output();
+  run->signal(SIGCONT);
+  ASSERT_TRUE(run->wait_for_raw_mode()) << run->output();
+  const std::string kept(44, 'a');
+  ASSERT_TRUE(run->wait_for_output(through_terminal("\r\n") + kPrompt + kept, before))
+      << run->output();
+  run->send("\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{kept + ".sc1"});
+  EXPECT_EQ(run->cursor_queries(), 0u);
+  EXPECT_EQ(run->output().find('\x1b'), std::string::npos) << run->output();
+  EXPECT_EQ(run->output().substr(0, before), kPrompt + typed + kRubOut);
+}
+
 TEST_F(TerminalTest, TypeAheadIsKept) {
   // Keys typed while the program is still starting (here: while a shell
   // sleeps before it) wait in the terminal's buffer and make the reply.
@@ -930,6 +1091,21 @@ TEST_F(TerminalTest, TypeAheadIsKept) {
   EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
   // The terminal echoed the keys as they came, and the editor shows the reply.
   EXPECT_NE(run->output().find(kPrompt + "ksea\r\r\n"), std::string::npos) << run->output();
+}
+
+// Keys typed ahead that end with Enter make the reply at once, and what
+// was typed behind the Enter stays in the terminal's input, the shell's.
+TEST_F(TerminalTest, TypeAheadBehindEnterStaysTheShells) {
+  const std::unique_ptr<PtyRun> run = std::make_unique<PtyRun>(
+      "/bin/sh", dir(),
+      std::vector<std::string>{"-c", "sleep 0.5; exec \"$0\"", TARNWELD_EXECUTABLE},
+      PtyOptions{.job_control = true});
+  run->send("ksea\rls\n");
+  ASSERT_TRUE(run->wait_for_exit(milliseconds(5000))) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 0);
+  EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
+  EXPECT_EQ(run->shell_input(), "ls\n");
 }
 
 // A terminal left in non-blocking mode: a read that finds no key yet waits
@@ -1156,6 +1332,144 @@ TEST_F(TerminalTest, JobInTheBackgroundWaitsForTheForeground) {
     EXPECT_EQ(file_names(), std::vector<std::string>{"ksea.sc1"});
     expect_settings_unchanged(*run);
   }
+}
+
+// A terminal left in non-blocking mode that another process reads too (a
+// second reader opened on the same device): a key the wait reported may be
+// gone when the editor reads, which is no end of the input. The editor waits
+// again, and takes the keys the other reader leaves.
+TEST_F(TerminalTest, KeyTakenByAnotherReaderIsWaitedFor) {
+  constexpr int kKeys = 40;
+  const std::unique_ptr<PtyRun> run = start({}, {.nonblocking = true});
+  await_prompt(*run);
+  // The other reader: counts the bytes it takes, and tells them when it ends.
+  int counted[2];
+  ASSERT_EQ(::pipe(counted), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int fd = ::open(run->terminal_name().c_str(), O_RDONLY | O_NOCTTY);
+    int taken = 0;
+    char c;
+    while (fd >= 0 && ::read(fd, &c, 1) == 1) {
+      ++taken;
+      (void)!::write(counted[1], &taken, sizeof taken);
+    }
+    ::_exit(0);
+  }
+  ::close(counted[1]);
+  std::this_thread::sleep_for(milliseconds(200));  // the reader waits in its read
+  for (int i = 0; i < kKeys; ++i) {
+    run->send("x");
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  const bool running = run->still_running_after(milliseconds(300));
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  int taken = 0;
+  for (int n; ::read(counted[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) taken = n;
+  ::close(counted[0]);
+  ASSERT_TRUE(running) << "the input was taken as ended: " << run->output();
+  if (taken == 0) GTEST_SKIP() << "the other reader took no key here: nothing was taken away";
+
+  run->send("ksea\r");
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(run->exit_status(), 0) << run->output();
+  EXPECT_EQ(file_names(),
+            std::vector<std::string>{std::string(static_cast<std::size_t>(kKeys - taken), 'x') +
+                                     "ksea.sc1"});
+}
+
+// A job started in the background never changes the terminal's modes, also
+// not for the moment before its first read stops it or fails: the terminal is
+// watched while the job runs, and every change of its modes the job asks for
+// is traced (strace).
+TEST_F(TerminalTest, JobInTheBackgroundNeverChangesTheModes) {
+  struct Case {
+    const char* name;
+    std::vector<int> ignored;
+    bool stops;  // at its first read; else the read fails
+  };
+  const Case cases[] = {
+      {"stopped by its read", {}, true},
+      {"SIGTTOU ignored: stopped by its read", {SIGTTOU}, true},
+      {"SIGTTIN and SIGTTOU ignored: its read fails", {SIGTTIN, SIGTTOU}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+
+    const std::unique_ptr<PtyRun> run = start({}, {.job_control = true,
+                                                   .background = true,
+                                                   .typed_ahead = "ls\n",
+                                                   .ignored_signals = c.ignored});
+    // Looked at every few milliseconds until the job stops or ends.
+    bool ended = false;
+    for (;;) {
+      const termios now = run->current_settings();
+      ASSERT_EQ(now.c_lflag, run->initial_settings().c_lflag) << run->output();
+      ASSERT_EQ(now.c_iflag, run->initial_settings().c_iflag) << run->output();
+      if (run->wait_until_stopped(milliseconds(1))) break;
+      if (!run->still_running_after(milliseconds(1))) {
+        ended = true;
+        break;
+      }
+    }
+    EXPECT_EQ(ended, !c.stops) << run->output();
+    expect_settings_unchanged(*run);
+    if (c.stops) {
+      run->signal(SIGKILL);
+      ASSERT_TRUE(run->wait_for_exit());
+    }
+    EXPECT_EQ(run->shell_input(), "ls\n");
+  }
+
+  SCOPED_TRACE("traced");
+  const ToolResult probe = run_program_in("/usr/bin/strace", dir(), {"-o", "/dev/null", "true"});
+  if (probe.exit_status != 0) GTEST_SKIP() << "no strace that can trace a child here";
+  clear_dir();
+  const std::filesystem::path trace = dir().parent_path() / (dir().filename().string() + ".ioctl");
+  const std::unique_ptr<PtyRun> run =
+      std::make_unique<PtyRun>("/usr/bin/strace", dir(),
+                               std::vector<std::string>{"-f", "-qq", "-e", "trace=ioctl", "-o",
+                                                        trace.string(), TARNWELD_EXECUTABLE},
+                               PtyOptions{.environment = {untraceable_checks_off()},
+                                          .job_control = true,
+                                          .background = true,
+                                          .typed_ahead = "ls\n",
+                                          .ignored_signals = {SIGTTIN, SIGTTOU}});
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+  EXPECT_EQ(run->exit_status(), 57) << run->output();
+  std::ifstream in(trace);
+  std::vector<std::string> changes;
+  for (std::string line; std::getline(in, line);) {
+    // tcsetattr and tcflush; tcgetattr (TCGETS) only looks.
+    if (line.find("TCSETS") != std::string::npos || line.find("TCFLSH") != std::string::npos ||
+        line.find("SNDCTRL_TMR_") != std::string::npos) {
+      changes.push_back(line);
+    }
+  }
+  std::filesystem::remove(trace);
+  EXPECT_EQ(changes, std::vector<std::string>{});
+  EXPECT_EQ(run->shell_input(), "ls\n");
+}
+
+// A run put in the background at its closing prompt, SIGTTOU ignored (where
+// the system would let it empty the terminal's input): the keys typed at the
+// shell then stay the shell's.
+TEST_F(TerminalTest, RunPutInTheBackgroundAtTheClosingPromptLeavesTheShellsKeys) {
+  const std::unique_ptr<PtyRun> run =
+      start({"nodir/x"}, {.job_control = true, .ignored_signals = {SIGTTOU, SIGTTIN}});
+  ASSERT_TRUE(run->wait_for_output(kClosingText)) << run->output();
+  run->send_to_background();
+  run->send("ls\n");
+  ASSERT_TRUE(run->wait_for_output(through_terminal("ls\n"))) << run->output();
+  ASSERT_NE(run->current_settings().c_lflag & ICANON, 0u) << "the pause is already over";
+  ASSERT_TRUE(run->wait_for_exit()) << run->output();
+
+  EXPECT_EQ(run->exit_status(), 76) << run->output();
+  EXPECT_EQ(run->shell_input(), "ls\n");
+  expect_settings_unchanged(*run);
 }
 
 TEST_F(TerminalTest, EverySignalThatEndsTheRunGivesBackTheTerminal) {

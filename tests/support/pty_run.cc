@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kExecFailedStatus = 127;
 constexpr int kPollMillis = 5;
-constexpr unsigned short kRows = 24;
+constexpr int kRows = 24;
 
 using Clock = std::chrono::steady_clock;
 
@@ -63,6 +64,10 @@ extern "C" void on_foreground_request(int) {
   ::kill(-shells_job, SIGCONT);
 }
 
+// The shell's `bg` after a stop, without the stop: the parent takes the
+// foreground back while its job runs on.
+extern "C" void on_background_request(int) { ::tcsetpgrp(STDIN_FILENO, ::getpgrp()); }
+
 // What waits in the terminal's input, read without waiting, into `fd`.
 void take_waiting_input(int fd) {
   pollfd poll_fd{STDIN_FILENO, POLLIN, 0};
@@ -81,7 +86,15 @@ void take_waiting_input(int fd) {
   while (::waitpid(program, &status, 0) < 0) {
     if (errno != EINTR) ::_exit(kExecFailedStatus);
   }
-  if (shell_input_fd >= 0) take_waiting_input(shell_input_fd);
+  if (shell_input_fd >= 0) {
+    // As a shell does once its job has gone, the parent takes the
+    // foreground back (SIGTTOU ignored) unless the job holds it still.
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    if (foreground == program || ::kill(-foreground, 0) != 0) {
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    }
+    if (::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) take_waiting_input(shell_input_fd);
+  }
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
     const rlimit no_core{0, 0};
@@ -97,6 +110,28 @@ void take_waiting_input(int fd) {
   ::_exit(WEXITSTATUS(status));
 }
 
+// The columns a terminal gives a character: none to a combining accent and
+// the zero-width characters, two to the wide East Asian ones, one to the
+// rest (the characters these tests type).
+int character_columns(char32_t code) {
+  if ((code >= 0x0300 && code <= 0x036F) || (code >= 0x200B && code <= 0x200F)) return 0;
+  if ((code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+      (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+      (code >= 0xFF00 && code <= 0xFF60) || (code >= 0x20000 && code <= 0x3FFFD)) {
+    return 2;
+  }
+  return 1;
+}
+
+// The length of the UTF-8 character that `lead` starts; 1 for a byte that
+// starts none, which the terminal shows in one column.
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  return 1;
+}
+
 // A line of /proc/PID/status or the state letter of /proc/PID/stat.
 std::string proc_text(pid_t pid, const char* file) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
@@ -106,6 +141,13 @@ std::string proc_text(pid_t pid, const char* file) {
 }
 
 }  // namespace
+
+EnvironmentVariable untraceable_checks_off() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  if (!options.empty()) options += ':';
+  return {"ASAN_OPTIONS", options + "detect_leaks=0"};
+}
 
 std::vector<std::string> environment_with(const std::vector<EnvironmentVariable>& variables) {
   std::vector<std::string> entries;
@@ -144,8 +186,8 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   if (options.streams == PtyStreams::kInputOnly) redirected_out_ = temporary_file();
   redirected_err_ = temporary_file();
   const bool shell = options.job_control && options.background;
-  if (shell) shell_input_ = temporary_file();
-  const int shell_input_fd = shell ? fileno(shell_input_) : -1;
+  if (options.job_control) shell_input_ = temporary_file();
+  const int shell_input_fd = options.job_control ? fileno(shell_input_) : -1;
 
   // Everything the child needs is made before the fork.
   const std::string program = std::filesystem::absolute(executable).string();
@@ -158,7 +200,13 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
   const int input_fd = input != nullptr ? fileno(input) : -1;
   const int output_fd = redirected_out_ != nullptr ? fileno(redirected_out_) : -1;
   const int error_fd = fileno(redirected_err_);
-  std::vector<std::string> environment = environment_with(options.environment);
+  // A terminal that moves its cursor, whatever the tests' own terminal is.
+  std::vector<EnvironmentVariable> variables = options.environment;
+  if (std::none_of(variables.begin(), variables.end(),
+                   [](const EnvironmentVariable& v) { return v.name == "TERM"; })) {
+    variables.push_back({"TERM", "xterm"});
+  }
+  std::vector<std::string> environment = environment_with(variables);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -171,8 +219,10 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
     throw std::runtime_error("pipe failed");
   }
 
+  cursor_.columns = options.columns;
+  cursor_reports_ = options.cursor_reports;
   winsize size{};
-  size.ws_row = kRows;
+  size.ws_row = static_cast<unsigned short>(kRows);
   size.ws_col = options.columns;
   // The terminal is made, and its settings taken, before the program
   // starts: it may switch them at once when its output goes elsewhere.
@@ -206,9 +256,14 @@ PtyRun::PtyRun(const std::filesystem::path& executable, const std::filesystem::p
         ::setpgid(job, job);
         ::signal(SIGTTOU, SIG_IGN);
       }
+      if (options.job_control) {
+        shells_job = job;
+        struct sigaction request {};
+        request.sa_handler = on_background_request;
+        ::sigaction(SIGUSR2, &request, nullptr);
+      }
       if (shell) {
         // The test releases the job once the keys typed ahead are in.
-        shells_job = job;
         struct sigaction request {};
         request.sa_handler = on_foreground_request;
         ::sigaction(SIGUSR1, &request, nullptr);
@@ -312,10 +367,12 @@ void PtyRun::send(std::string_view keys) {
 
 void PtyRun::resize(unsigned short columns) {
   winsize size{};
-  size.ws_row = kRows;
+  size.ws_row = static_cast<unsigned short>(kRows);
   size.ws_col = columns;
   if (::ioctl(master_, TIOCSWINSZ, &size) != 0)
     throw std::runtime_error("cannot resize the terminal");
+  cursor_.columns = columns;
+  cursor_.column = std::min<int>(cursor_.column, columns - 1);
 }
 
 void PtyRun::send_slowly(std::string_view keys, std::chrono::milliseconds delay) {
@@ -328,20 +385,134 @@ void PtyRun::send_slowly(std::string_view keys, std::chrono::milliseconds delay)
 
 bool PtyRun::pump(int millis) {
   if (terminal_ended_) return false;
+  if (!late_answers_.empty()) {
+    // Wake for the next late answer.
+    const auto next = late_answers_.front().first;
+    millis = std::min(millis, millis_left(next) + 1);
+  }
   pollfd poll_fd{master_, POLLIN, 0};
   const int ready = ::poll(&poll_fd, 1, millis);
   if (ready < 0 && errno == EINTR) return true;
+  if (ready == 0) answer_queries(output_.size());
   if (ready <= 0) return ready == 0;
   char buffer[4096];
   const ssize_t n = ::read(master_, buffer, sizeof buffer);
   if (n > 0) {
     output_.append(buffer, static_cast<std::size_t>(n));
+    answer_queries(output_.size() - static_cast<std::size_t>(n));
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   // EIO: every descriptor of the terminal's other side is closed.
   terminal_ended_ = true;
   return false;
+}
+
+void PtyRun::answer_queries(std::size_t) {
+  std::size_t at = tracked_;
+  Cursor& cursor = cursor_;
+  const int last_column = cursor.columns - 1;
+  const auto line_feed = [&] { cursor.row = std::min(cursor.row + 1, kRows - 1); };
+  while (at < output_.size()) {
+    const auto lead = static_cast<unsigned char>(output_[at]);
+    if (lead == 0x1B) {
+      // A whole control sequence, or its rest is still to come.
+      if (at + 1 >= output_.size()) break;
+      if (output_[at + 1] != '[') {
+        at += 2;
+        continue;
+      }
+      std::size_t end = at + 2;
+      while (end < output_.size() && !(output_[end] >= 0x40 && output_[end] <= 0x7E)) ++end;
+      if (end >= output_.size()) break;
+      const std::string parameters = output_.substr(at + 2, end - at - 2);
+      const char final = output_[end];
+      if (final == 'n' && parameters == "6") {
+        ++queries_;
+        const std::string answer = "\x1b[" + std::to_string(cursor.row + 1) + ";" +
+                                   std::to_string(cursor.column + 1) + "R";
+        output_.erase(at, end + 1 - at);
+        if (cursor_reports_ == CursorReports::kAnswered) {
+          send(answer);
+          ++answered_;
+        } else if (cursor_reports_ == CursorReports::kLate) {
+          late_answers_.emplace_back(Clock::now() + kLateCursorReport, answer);
+        }
+        continue;
+      }
+      const int count = parameters.empty() ? 1 : std::max(1, std::atoi(parameters.c_str()));
+      if (final == 'A') cursor.row = std::max(0, cursor.row - count);
+      if (final == 'B') cursor.row = std::min(kRows - 1, cursor.row + count);
+      if (final == 'C') cursor.column = std::min(last_column, cursor.column + count);
+      if (final == 'D') cursor.column = std::max(0, cursor.column - count);
+      if (final == 'A' || final == 'B' || final == 'C' || final == 'D') cursor.at_margin = false;
+      at = end + 1;
+      continue;
+    }
+    if (lead < 0x20 || lead == 0x7F) {
+      if (lead == '\r') cursor.column = 0;
+      if (lead == '\n') line_feed();
+      if (lead == '\b' && !cursor.at_margin) cursor.column = std::max(0, cursor.column - 1);
+      if (lead == '\t') cursor.column = std::min(last_column, (cursor.column / 8 + 1) * 8);
+      if (lead == '\r' || lead == '\n' || lead == '\b' || lead == '\t') cursor.at_margin = false;
+      ++at;
+      continue;
+    }
+    std::size_t length = utf8_length(lead);
+    if (at + length > output_.size()) break;  // the rest of the character is to come
+    char32_t code = lead;
+    if (length > 1) {
+      code = lead & (0x7F >> length);
+      for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(output_[at + i]);
+        if ((next & 0xC0) != 0x80) {
+          length = 1;
+          code = lead;
+          break;
+        }
+        code = code << 6 | (next & 0x3F);
+      }
+    }
+    at += length;
+    const int width = character_columns(code);
+    if (width == 0) continue;
+    if (cursor.at_margin || cursor.column + width > cursor.columns) {
+      cursor.column = 0;
+      line_feed();
+    }
+    cursor.at_margin = false;
+    cursor.column += width;
+    if (cursor.column > last_column) {
+      // The cursor waits in the last column, where it is reported.
+      cursor.column = last_column;
+      cursor.at_margin = true;
+    }
+  }
+  tracked_ = at;
+  while (!late_answers_.empty() && late_answers_.front().first <= Clock::now()) {
+    send(late_answers_.front().second);
+    late_answers_.erase(late_answers_.begin());
+    ++answered_;
+  }
+}
+
+bool PtyRun::wait_for_cursor_queries(std::size_t count, std::chrono::milliseconds timeout) {
+  // An answer may bring a further query (the program asks again to tell two
+  // places apart): the wait ends once none has come for a while.
+  constexpr auto kQuiet = std::chrono::milliseconds(100);
+  const auto deadline = Clock::now() + timeout;
+  std::size_t seen = queries_;
+  auto quiet_from = Clock::now();
+  for (;;) {
+    if (queries_ != seen) {
+      seen = queries_;
+      quiet_from = Clock::now();
+    }
+    const bool answered = cursor_reports_ != CursorReports::kAnswered || answered_ == queries_;
+    if (queries_ >= count && answered && Clock::now() - quiet_from >= kQuiet) return true;
+    if (Clock::now() >= deadline || terminal_ended_) return false;
+    (void)pump(kPollMillis);
+  }
 }
 
 bool PtyRun::wait_for_output(std::string_view text, std::size_t from,
@@ -382,8 +553,11 @@ bool PtyRun::try_reap() {
     end_signal_ = WTERMSIG(status);
     exit_status_ = 128 + end_signal_;
   }
-  // What is still buffered on the terminal's way to us.
-  while (pump(0) && !terminal_ended_) {
+  // What is still buffered on the terminal's way to us. Another process may
+  // still hold the terminal open, so that it never ends: the drain stops when
+  // nothing more comes.
+  for (std::size_t before = output_.size(); pump(0) && !terminal_ended_ && output_.size() != before;
+       before = output_.size()) {
   }
   return true;
 }
@@ -453,6 +627,13 @@ bool PtyRun::wait_until_stopped(std::chrono::milliseconds timeout) {
 void PtyRun::signal(int signal_number) const { ::kill(program_pid_, signal_number); }
 
 void PtyRun::bring_to_foreground() const { ::kill(pid_, SIGUSR1); }
+
+void PtyRun::send_to_background() const { ::kill(pid_, SIGUSR2); }
+
+std::string PtyRun::terminal_name() const {
+  const char* name = ::ptsname(master_);
+  return name != nullptr ? name : "";
+}
 
 std::string PtyRun::redirected_output() const { return file_contents(redirected_out_); }
 

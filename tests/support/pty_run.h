@@ -9,6 +9,12 @@
 //   ASSERT_TRUE(run.wait_for_exit());
 //   EXPECT_EQ(run.exit_status(), 0);
 //
+// Like a real terminal, it answers the program's cursor position queries
+// (CSI 6 n) with where its cursor stands (CSI row ; column R), counted from
+// what the program wrote; the queries, which show nothing, are not part of
+// output(). An answer can also be held back past the program's wait, or
+// never given.
+//
 // The terminal's own output processing turns each line feed the program
 // writes into CR LF, so a CR LF the program writes reads as "\r\r\n" here
 // (`through_terminal` gives that form of a text). Either standard stream can
@@ -33,6 +39,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnweld::support {
@@ -53,10 +60,21 @@ struct EnvironmentVariable {
   std::string value;
 };
 
+// The environment variable that lets a program built with the sanitizers
+// run under strace: the leak check, which cannot work under ptrace, off,
+// every other option inherited.
+[[nodiscard]] EnvironmentVariable untraceable_checks_off();
+
 // The inherited environment, its entries "name=value", with `variables`
 // set over it.
 [[nodiscard]] std::vector<std::string> environment_with(
     const std::vector<EnvironmentVariable>& variables);
+
+// How the terminal answers a cursor position query.
+enum class CursorReports { kAnswered, kLate, kNever };
+
+// How long a late answer is held back: well past the program's wait for it.
+inline constexpr std::chrono::milliseconds kLateCursorReport{800};
 
 struct PtyOptions {
   PtyStreams streams = PtyStreams::kBoth;
@@ -81,6 +99,7 @@ struct PtyOptions {
   // The standard error the terminal too, not a file (errors() is then empty).
   bool errors_to_terminal = false;
   unsigned short columns = 80;  // the terminal's width (it has 24 rows)
+  CursorReports cursor_reports = CursorReports::kAnswered;
 };
 
 inline constexpr std::chrono::milliseconds kPtyTimeout{10'000};
@@ -118,6 +137,13 @@ class PtyRun {
   [[nodiscard]] bool wait_for_exit(std::chrono::milliseconds timeout = kPtyTimeout);
   // Whether the program still runs after watching it for `period`.
   [[nodiscard]] bool still_running_after(std::chrono::milliseconds period);
+  // Waits until the program has asked `count` cursor position queries in
+  // all, those that are answered have their answers, and no further query
+  // has come for a moment.
+  [[nodiscard]] bool wait_for_cursor_queries(std::size_t count = 1,
+                                             std::chrono::milliseconds timeout = kPtyTimeout);
+  // The cursor position queries the program asked so far.
+  [[nodiscard]] std::size_t cursor_queries() const { return queries_; }
   // Waits until the redirected standard output (kInputOnly) holds `text`.
   [[nodiscard]] bool wait_for_redirected_output(std::string_view text,
                                                 std::chrono::milliseconds timeout = kPtyTimeout);
@@ -132,6 +158,11 @@ class PtyRun {
   // A job in the background: its parent makes it the terminal's foreground
   // and continues it.
   void bring_to_foreground() const;
+  // A job in the foreground: its parent takes the foreground back while the
+  // job runs on.
+  void send_to_background() const;
+  // The terminal's device, which another reader may open.
+  [[nodiscard]] std::string terminal_name() const;
 
   // Everything the terminal has shown so far.
   [[nodiscard]] const std::string& output() const { return output_; }
@@ -139,8 +170,8 @@ class PtyRun {
   [[nodiscard]] std::string redirected_output() const;
   // The standard error, once the program has ended.
   [[nodiscard]] std::string errors() const;
-  // A job in the background, once it has ended: what its parent then found
-  // waiting in the terminal's input.
+  // A job, once it has ended: what its parent then found waiting in the
+  // terminal's input, when the parent had the foreground.
   [[nodiscard]] std::string shell_input() const;
 
   // After wait_for_exit: the exit code after a normal exit, 128 + the
@@ -155,7 +186,11 @@ class PtyRun {
 
  private:
   // Reads what the terminal shows within `millis`; false at its end.
+  // Answers the cursor position queries among it.
   bool pump(int millis);
+  // Takes the queries out of what came from `from` on, and answers them as
+  // `cursor_reports_` says; sends the late answers whose time has come.
+  void answer_queries(std::size_t from);
   // Takes the program's exit status when it has ended; false while it runs.
   bool try_reap();
   void stop();
@@ -169,6 +204,18 @@ class PtyRun {
   int end_signal_ = 0;
   termios initial_settings_{};
   std::string output_;
+  // The cursor as the terminal moves it, from output_'s first byte on.
+  struct Cursor {
+    unsigned short columns = 80;
+    int row = 0;
+    int column = 0;
+    bool at_margin = false;  // a character filled the last column: the next wraps
+  } cursor_;
+  std::size_t tracked_ = 0;  // output_'s bytes the cursor has followed
+  CursorReports cursor_reports_ = CursorReports::kAnswered;
+  std::size_t queries_ = 0;
+  std::size_t answered_ = 0;  // of the queries
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> late_answers_;
   std::FILE* redirected_out_ = nullptr;
   std::FILE* redirected_err_ = nullptr;
   std::FILE* shell_input_ = nullptr;

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-
 namespace tarnweld {
 namespace {
 
@@ -287,6 +285,69 @@ TEST(LineEditor, ResizeRedrawsOnANewLineOnlyWhatTheTerminalMayHaveRewrapped) {
     (void)type_at(editor, "abcdefghij中");
     EXPECT_EQ(editor.resize(40), "");
   }
+}
+
+// Behind text that stands before the prompt on its line (the terminal's echo
+// of keys typed ahead), the editor counts from the prompt's real column: at
+// 40 columns a prompt that begins in column 10 ends in column 38, so the
+// reply's second character starts the next screen line.
+TEST(LineEditor, PromptBehindOtherTextCountsFromItsColumn) {
+  struct StartCase {
+    const char* name;
+    std::size_t start;
+    std::string keys;
+    std::string drawn;
+  };
+  const StartCase cases[] = {
+      {"removal across the line start", 10, "ab\x7f\x7f",
+       "ab" + kRubOut + "\r" + up(1) + right(39) + kClear},
+      {"the same keys behind a prompt that begins its line", 0, "ab\x7f\x7f",
+       "ab" + kRubOut + kRubOut},
+      // Begun in column 11, the prompt fills its line: the cursor waits at
+      // the margin, and the first character starts the next line.
+      {"a prompt that ends at the margin", 11, "a\x7f", "a" + kRubOut},
+      // Begun in column 9, the prompt and the "a" leave one column: the wide
+      // character goes to the next line behind a blank.
+      {"a wide character that no longer fits", 9, "a中", "a 中"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineEditor editor(kPrompt, 40, scan_utf8, nullptr, c.start);
+    EXPECT_EQ(type_at(editor, c.keys), c.drawn);
+  }
+}
+
+TEST(LineEditor, RedrawInPlaceLeavesTheLineOnTheScreenOnce) {
+  LineEditor editor(kPrompt, 40, scan_utf8, nullptr, 10);
+  (void)type_at(editor, "abcde");  // "a" ends the prompt's line, "bcde" the next
+  const std::string redrawn = "\r" + up(1) + right(10) + "\x1b[J" + std::string(kPrompt) + "abcde";
+  // However often it comes, from the prompt's first column.
+  EXPECT_EQ(editor.redraw_in_place(), redrawn);
+  EXPECT_EQ(editor.redraw_in_place(), redrawn);
+  EXPECT_EQ(editor.key(0x7F), kRubOut);
+  EXPECT_EQ(editor.reply(), "abcd");
+  // After a stop the line is drawn anew from the cursor's line start.
+  EXPECT_EQ(editor.redraw(40), "\r" + std::string(kPrompt) + "abcd");
+}
+
+TEST(LineEditor, CursorThatLeftTheMarginBehindThePrompt) {
+  // At 29 columns the prompt fills its line; the cursor was moved on to the
+  // next line's start, from where a removal is a backspace.
+  LineEditor editor(kPrompt, 29, scan_utf8);
+  editor.cursor_left_margin();
+  EXPECT_EQ(type_at(editor, "a"), "a");
+  EXPECT_EQ(editor.redraw_in_place(), "\r" + up(1) + "\x1b[J" + std::string(kPrompt) + "a");
+}
+
+// On an endless line (TERM=dumb) a redraw starts a new line, and nothing
+// moves the cursor across a line's start.
+TEST(LineEditor, EndlessLineRedrawsOnANewLine) {
+  LineEditor editor(kPrompt, kUnboundedColumns, scan_utf8);
+  (void)type_at(editor, std::string(70, 'a'));
+  const std::string line = std::string(kPrompt) + std::string(70, 'a');
+  EXPECT_EQ(editor.redraw(kUnboundedColumns), "\r\n" + line);
+  EXPECT_EQ(editor.redraw_in_place(), "\r\n" + line);
+  EXPECT_EQ(editor.key(0x7F), kRubOut);
 }
 
 }  // namespace
