@@ -204,8 +204,6 @@ std::optional<int> native_error_number(FileOp op, OpenRule rule, int err) {
   return std::nullopt;
 }
 
-std::string find_case_insensitive(const std::string& path) { return path; }
-
 namespace {
 
 // Which file an open file is.
@@ -233,8 +231,9 @@ NativeOpened native_open(const std::string& name, OpenRule rule, const KeptOff& 
   // is opened without emptying it, so that a file that is the scenery
   // itself, or one another program writes, is refused before anything of
   // it changes; only then is it emptied.
+  const std::string found = find_case_insensitive(name);
   const HANDLE handle =
-      ::CreateFileW(wide_name(name, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
+      ::CreateFileW(wide_name(found, where).c_str(), scenery ? GENERIC_READ : GENERIC_WRITE,
                     scenery ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
