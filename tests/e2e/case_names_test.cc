@@ -3,7 +3,6 @@
 // an existing output whose name differs only in case is the one replaced.
 // What the run shows and writes keeps the names as formed.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "run/run_sequence.h"
 #include "support/scenery_builder.h"
+#include "support/tmpfs.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -130,24 +130,6 @@ TEST_F(CaseNamesTest, ExactCaseWinsOverOtherCases) {
   EXPECT_NE(result.output.find(">>> " + title_field("EXACT")), std::string::npos) << result.output;
 }
 
-// A memory file system over a folder while it lives, where this process may
-// mount one: it lists names in the order they were made.
-class MountedTmpfs {
- public:
-  explicit MountedTmpfs(fs::path where) : where_(std::move(where)) {
-    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", MS_NOSUID, "size=1m") == 0;
-  }
-  MountedTmpfs(const MountedTmpfs&) = delete;
-  MountedTmpfs& operator=(const MountedTmpfs&) = delete;
-  ~MountedTmpfs() {
-    if (mounted_) (void)::umount2(where_.c_str(), MNT_DETACH);
-  }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
-
 TEST_F(CaseNamesTest, FirstInByteOrderAmongOtherCases) {
   // Upper-case letters come before lower-case ones in byte order, so
   // "KsEa.sc1" comes before the others. The files are made in two orders,
@@ -164,7 +146,7 @@ TEST_F(CaseNamesTest, FirstInByteOrderAmongOtherCases) {
   ASSERT_EQ(*std::min_element(made_last.begin(), made_last.end()), first);
   const std::vector<std::string> made_first(made_last.rbegin(), made_last.rend());
   fs::create_directory(path("scenery"));
-  const MountedTmpfs memory(path("scenery"));
+  const Tmpfs memory(path("scenery"), "size=1m");
   bool folder_order_differs = false;
   for (const std::vector<std::string>& order : {made_last, made_first}) {
     SCOPED_TRACE(order.front());
