@@ -305,8 +305,6 @@ std::optional<int> native_error_number(FileOp op, OpenRule rule, int err) {
   return std::nullopt;
 }
 
-std::string find_case_insensitive(const std::string& path) { return path; }
-
 namespace {
 
 // Which file an open file is.
@@ -325,7 +323,7 @@ NativeOpened native_open_scenery(const std::string& given_name, const Site& wher
   raise_if_bad_name(given_name, where);
   raise_if_bad_windows_name(given_name, where);
   raise_if_name_part_too_long(given_name, where);
-  const std::string name = resolved_verbatim_name(given_name);
+  const std::string name = find_case_insensitive(resolved_verbatim_name(given_name));
   // The scenery file is only read; others may read and write it meanwhile.
   const HANDLE handle = ::CreateFileW(system_name(name, where).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
@@ -355,7 +353,7 @@ NativeOpened native_open_output(const std::string& given_name, OpenRule rule,
   raise_if_bad_name(given_name, where);
   raise_if_bad_windows_name(given_name, where);
   raise_if_name_part_too_long(given_name, where);
-  const std::string name = resolved_verbatim_name(given_name);
+  const std::string name = find_case_insensitive(resolved_verbatim_name(given_name));
   // Others may read an output while it is written. Sharing reads alone, an
   // output's opening is refused (a sharing violation) while another program
   // has the file open for writing, whether or not that one shares writes,

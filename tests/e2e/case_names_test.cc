@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/run_sequence.h"
 #include "support/scenery_builder.h"
+#include "support/tmpfs.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -129,21 +131,38 @@ TEST_F(CaseNamesTest, ExactCaseWinsOverOtherCases) {
 }
 
 TEST_F(CaseNamesTest, FirstInByteOrderAmongOtherCases) {
-  // In byte order "KsEa.sc1" < "kSea.sc1" < "ksea.SC1": upper-case letters
-  // come before lower-case ones. The files are made in two orders, so that
-  // the directory's own order does not decide.
-  const std::vector<std::vector<std::string>> creation_orders = {
-      {"kSea.sc1", "ksea.SC1", "KsEa.sc1"}, {"KsEa.sc1", "ksea.SC1", "kSea.sc1"}};
-  for (const std::vector<std::string>& order : creation_orders) {
+  // Upper-case letters come before lower-case ones in byte order, so
+  // "KsEa.sc1" comes before the others. The files are made in two orders,
+  // so that the folder's own order does not decide: a look-up that takes the
+  // first match in the folder's order (the system's own, on Windows) takes
+  // another in one of them where the folder lists names in the order they
+  // were made, as a memory file system does. One is mounted over a folder
+  // where this test may mount; elsewhere the folder is in TMPDIR, and six
+  // names make it unlikely that a folder listed in an order of its own (a
+  // hash of the names) lists the first in byte order first in both.
+  const std::string first = "KsEa.sc1";
+  std::vector<std::string> made_last = {"kSea.sc1", "ksea.SC1", "ksEA.sc1",
+                                        "kSEa.Sc1", "ksEa.SC1", first};
+  ASSERT_EQ(*std::min_element(made_last.begin(), made_last.end()), first);
+  const std::vector<std::string> made_first(made_last.rbegin(), made_last.rend());
+  fs::create_directory(path("scenery"));
+  const Tmpfs memory(path("scenery"), "size=1m");
+  bool folder_order_differs = false;
+  for (const std::vector<std::string>& order : {made_last, made_first}) {
     SCOPED_TRACE(order.front());
-    clear_dir();
-    for (const std::string& name : order) keep_file(name, one_ndb_scenery(name));
+    for (const auto& entry : fs::directory_iterator(path("scenery"))) fs::remove(entry.path());
+    for (const std::string& name : order) write_file(path("scenery") / name, one_ndb_scenery(name));
+    folder_order_differs |= fs::directory_iterator(path("scenery"))->path().filename() != first;
 
-    const ToolResult result = run({"ksea"});
+    const ToolResult result = run({"scenery/ksea"});
 
     ASSERT_EQ(result.exit_status, 0);
-    EXPECT_NE(result.output.find(">>> " + title_field("KsEa.sc1")), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find(">>> " + title_field(first)), std::string::npos) << result.output;
+  }
+  if (!folder_order_differs) {
+    GTEST_SKIP() << "this folder lists " << first << " first whichever order the files are made "
+                 << "in, so a look-up in the folder's order would pass too: run with TMPDIR on a "
+                 << "tmpfs, or as root, who mounts one";
   }
 }
 

@@ -16,11 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/scenery_builder.h"
+#include "support/tmpfs.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -111,8 +113,19 @@ TEST_F(FileKindsTest, NullDeviceReadsAsAnEmptyScenery) {
   EXPECT_EQ(linked.output, empty.output);
   EXPECT_EQ(file_names(), std::vector<std::string>{"KSEA.sc1"});
 
-  // The null device's own node, made here.
+  // The null device's own node, made here; where the working folder's file
+  // system opens no device node (a tmpfs /tmp mounted nodev), made on a
+  // memory file system of the test's own.
   clear_dir();
+  std::optional<Tmpfs> with_devices;
+  if (opens_no_devices(dir())) {
+    with_devices.emplace(dir(), "size=64k");
+    if (!with_devices->refusal().empty()) {
+      GTEST_SKIP() << "the working folder's file system opens no device node (nodev), and "
+                   << with_devices->refusal() << ": only the symbolic link to the null device "
+                   << "was tried";
+    }
+  }
   if (::mknod(path("KSEA.sc1").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno)
                  << "): only the symbolic link to the null device was tried";

@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +19,7 @@
 
 #include "platform/files.h"
 #include "support/scenery_builder.h"
+#include "support/tmpfs.h"
 #include "support/tool_run.h"
 
 namespace tarnweld::support {
@@ -41,55 +40,6 @@ std::string ndb_records(int count) {
   }
   return section;
 }
-
-// A memory file system mounted over a directory while it lives.
-class Tmpfs {
- public:
-  // Mounts with `options` ("size=64k", "nr_inodes=3"); `refusal` tells why
-  // when the system refuses.
-  Tmpfs(fs::path where, const std::string& options) : where_(std::move(where)) {
-    if (::mount("tmpfs", where_.c_str(), "tmpfs", MS_NOSUID, options.c_str()) != 0) {
-      refusal_ = "cannot mount a tmpfs here (" + std::string(std::strerror(errno)) +
-                 "): needs the right to mount, as root";
-    }
-  }
-  Tmpfs(const Tmpfs&) = delete;
-  Tmpfs& operator=(const Tmpfs&) = delete;
-  ~Tmpfs() {
-    if (refusal_.empty() && ::umount2(where_.c_str(), 0) != 0) {
-      (void)::umount2(where_.c_str(), MNT_DETACH);
-    }
-  }
-
-  [[nodiscard]] const std::string& refusal() const { return refusal_; }
-
-  // Makes the mounted file system read-only.
-  [[nodiscard]] bool write_protect() const {
-    return ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID, nullptr) ==
-           0;
-  }
-
-  // Fills the room left with a file of `name`.
-  void fill(const fs::path& name) const {
-    const int fd = ::open((where_ / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
-
-  // The room left, in bytes.
-  [[nodiscard]] std::uint64_t free_bytes() const {
-    struct statvfs info {};
-    if (::statvfs(where_.c_str(), &info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
-  }
-
- private:
-  fs::path where_;
-  std::string refusal_;
-};
 
 class MountedFsTest : public ToolRunTest {
  protected:

@@ -392,6 +392,7 @@ TEST_F(OutputsInUseTest, FolderThatCannotBeReadIsWrittenWithoutItsLock) {
     }
     ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
     ASSERT_EQ(::chown((folder / "KSEA.sc1").c_str(), kNobody, kNobody), 0);
+    if (const auto why = unreachable_for(*options.user, folder)) GTEST_SKIP() << *why;
   }
   fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
 

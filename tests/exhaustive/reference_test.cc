@@ -13,8 +13,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/expect_texts.h"
+
 namespace tarnweld::exhaustive {
 namespace {
+
+using support::expect_texts;
+
+constexpr auto reference_text_of = [](auto value) { return reference_number_text(value); };
 
 __extension__ typedef unsigned __int128 u128;
 
@@ -185,11 +191,7 @@ TEST(ReferenceRoundDigitsTest, AHalfGoesAwayFromZero) {
 }
 
 TEST(ReferenceNumberTextTest, WorkedExamples) {
-  struct SingleCase {
-    float value;
-    const char* text;
-  };
-  const SingleCase singles[] = {
+  expect_texts<float, reference_text_of>({
       {12.0f, " 12"},
       {17234.0f, " 17234"},
       {0.0f, " 0"},
@@ -203,16 +205,8 @@ TEST(ReferenceNumberTextTest, WorkedExamples) {
       {1e-7f, " .0000001"},
       {1e-8f, " 1E-08"},
       {0.01234567f, " 1.234567E-02"},
-  };
-  for (const auto& c : singles) {
-    SCOPED_TRACE(testing::Message() << "single " << c.value);
-    EXPECT_EQ(reference_number_text(c.value), c.text);
-  }
-  struct DoubleCase {
-    double value;
-    const char* text;
-  };
-  const DoubleCase doubles[] = {
+  });
+  expect_texts<double, reference_text_of>({
       {2.0 / 3.0, " .6666666666666666"},
       {1e7, " 10000000"},
       {1e16, " 1D+16"},
@@ -223,11 +217,7 @@ TEST(ReferenceNumberTextTest, WorkedExamples) {
       {362.0, " 362"},
       {1e100, " 1D+100"},
       {-1.5e-300, "-1.5D-300"},
-  };
-  for (const auto& c : doubles) {
-    SCOPED_TRACE(testing::Message() << "double " << c.value);
-    EXPECT_EQ(reference_number_text(c.value), c.text);
-  }
+  });
 }
 
 TEST(ReferenceFieldTest, WorkedExamples) {

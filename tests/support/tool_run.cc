@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -188,6 +189,29 @@ bool give_up_permission_override() {
     }
   }
   return !held || ::syscall(SYS_capset, &header, sets) == 0;
+}
+
+std::optional<std::string> unreachable_for(std::pair<uid_t, gid_t> user,
+                                           const std::filesystem::path& folder) {
+  const std::string name = folder.string();
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no process to try the way to " + name + " as another user";
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.second) != 0 || ::setuid(user.first) != 0) {
+      ::_exit(kExecFailedStatus);
+    }
+    ::_exit(::access(name.c_str(), X_OK) == 0 ? 0 : errno);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  const std::string who = "user " + std::to_string(user.first);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == kExecFailedStatus) {
+    return "cannot become " + who + " (needs root)";
+  }
+  return who + " cannot reach " + name + " (" + std::strerror(WEXITSTATUS(status)) +
+         "): a folder on the way is closed to others; set TMPDIR to one it can reach";
 }
 
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
@@ -403,7 +427,18 @@ ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
 
 ToolResult ToolRunTest::run(const std::vector<std::string>& arguments,
                             const RunOptions& options) const {
-  return run_program_in(executable_, dir_, arguments, options);
+  if (!options.user) return run_program_in(executable_, dir_, arguments, options);
+  namespace fs = std::filesystem;
+  const fs::path folder = root_ / "program";
+  fs::create_directories(folder);
+  const fs::path copy = folder / executable_.filename();
+  fs::copy_file(executable_, copy, fs::copy_options::overwrite_existing);
+  constexpr fs::perms kSearched = fs::perms::others_exec | fs::perms::group_exec;
+  fs::permissions(root_, kSearched, fs::perm_options::add);
+  fs::permissions(folder, fs::perms::owner_all | kSearched);
+  fs::permissions(
+      copy, fs::perms::owner_all | kSearched | fs::perms::group_read | fs::perms::others_read);
+  return run_program_in(copy, dir_, arguments, options);
 }
 
 }  // namespace tarnweld::support

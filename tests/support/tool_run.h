@@ -83,7 +83,8 @@ struct RunOptions {
   bool fixed_layout = false;
   const StartGate* gate = nullptr;  // the program starts when the gate lets it go
   // The user and group the program runs as (for a run by root as another
-  // user); unset, the test's own.
+  // user); unset, the test's own. That user must be able to reach the
+  // program: `ToolRunTest::run` hands it a copy of its own.
   std::optional<std::pair<uid_t, gid_t>> user = std::nullopt;
   // The program held to the files' permission bits, root too: it starts
   // having given up the rights to pass them over (give_up_permission_override).
@@ -95,6 +96,11 @@ struct RunOptions {
 // true when none of them is left (also when the process never had them),
 // false when the system keeps them (root without the right to give rights up).
 [[nodiscard]] bool give_up_permission_override();
+// Why `user` cannot search `folder` (and so every folder on the way to it),
+// or nothing when it can: a test that runs the program as another user in
+// `folder` skips with this.
+[[nodiscard]] std::optional<std::string> unreachable_for(std::pair<uid_t, gid_t> user,
+                                                         const std::filesystem::path& folder);
 
 // As above, with the process set up as `options` say. A closed standard
 // output or error gives nothing in `output` or `errors`.
@@ -186,7 +192,10 @@ class ToolRunTest : public ::testing::Test {
   // The names in the working directory, sorted.
   [[nodiscard]] std::vector<std::string> file_names() const;
 
-  // Runs the program in the working directory.
+  // Runs the program in the working directory. A run as another user
+  // (`RunOptions::user`) starts a copy of the program in a folder beside the
+  // working directory that every user may search, since the build may lie
+  // where only its owner can reach (a home folder of mode 700).
   [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,
                                std::string_view input = {}) const;
   [[nodiscard]] ToolResult run(const std::vector<std::string>& arguments,

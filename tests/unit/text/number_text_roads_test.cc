@@ -6,17 +6,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "support/expect_texts.h"
 #include "text/number_text.h"
 
 namespace tarnweld {
 namespace {
 
+using support::expect_texts;
+
+constexpr auto number_text_of = [](auto value) { return number_text(value); };
+
 TEST(NumberTextRoadsTest, WholeSinglesUpToSevenDigits) {
-  struct Case {
-    float value;
-    const char* text;
-  };
-  const Case cases[] = {
+  expect_texts<float, number_text_of>({
       {0.0f, " 0"},
       {-0.0f, " 0"},  // a zero of either sign is not negative
       {1.0f, " 1"},
@@ -27,19 +28,11 @@ TEST(NumberTextRoadsTest, WholeSinglesUpToSevenDigits) {
       {-9'999'999.0f, "-9999999"},
       {10'000'000.0f, " 1E+07"},         // eight digits: exponent form
       {16'777'216.0f, " 1.677722E+07"},  // 2^24, rounded to seven digits
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "single " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
+  });
 }
 
 TEST(NumberTextRoadsTest, WholeDoublesUpToSixteenDigits) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
+  expect_texts<double, number_text_of>({
       {350.0, " 350"},
       {-350.0, "-350"},
       {16665.0, " 16665"},
@@ -47,11 +40,7 @@ TEST(NumberTextRoadsTest, WholeDoublesUpToSixteenDigits) {
       {9999999999999998.0, " 9999999999999998"},  // the double below 10^16
       {1e16, " 1D+16"},
       {-1e16, "-1D+16"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "double " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
+  });
 }
 
 // The whole numbers' road (inline) gives what the decimal form gives them.
@@ -81,11 +70,7 @@ TEST(NumberTextRoadsTest, WholeNumberTextWrittenInPlace) {
 }
 
 TEST(NumberTextRoadsTest, PointAmongTheDigits) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
+  expect_texts<double, number_text_of>({
       {113.9, " 113.9"},
       {-113.9, "-113.9"},
       {109.55, " 109.55"},
@@ -96,19 +81,11 @@ TEST(NumberTextRoadsTest, PointAmongTheDigits) {
       {1.5, " 1.5"},
       {0.5, " .5"},                       // the point before every digit: the general road
       {1e15 + 0.5, " 1000000000000000"},  // 17 digits: rounded to a whole number
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "double " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
+  });
 }
 
 TEST(NumberTextRoadsTest, SinglesRoundedToSevenDigitsFirst) {
-  struct Case {
-    float value;
-    const char* text;
-  };
-  const Case cases[] = {
+  expect_texts<float, number_text_of>({
       {12.25f, " 12.25"},
       {-3.25f, "-3.25"},
       {99999.9921875f, " 99999.99"},  // 9999999|21875: the 8th digit is below 5
@@ -116,11 +93,7 @@ TEST(NumberTextRoadsTest, SinglesRoundedToSevenDigitsFirst) {
       // 1.99999988079071044921875: its seven digits round up to 2.
       {std::nextafter(2.0f, 0.0f), " 2"},
       {13.82289f, " 13.82289"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "single " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
+  });
 }
 
 }  // namespace

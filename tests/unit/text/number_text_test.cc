@@ -6,35 +6,17 @@
 #include <cmath>
 #include <limits>
 
+#include "support/expect_texts.h"
+
 namespace tarnweld {
 namespace {
 
-struct SingleCase {
-  float value;
-  const char* text;
-};
+using support::expect_texts;
 
-struct DoubleCase {
-  double value;
-  const char* text;
-};
-
-void expect_single_texts(std::initializer_list<SingleCase> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "single " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
-}
-
-void expect_double_texts(std::initializer_list<DoubleCase> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "double " << c.value);
-    EXPECT_EQ(number_text(c.value), c.text);
-  }
-}
+constexpr auto number_text_of = [](auto value) { return number_text(value); };
 
 TEST(NumberTextTest, SinglesInFreeFormat) {
-  expect_single_texts({
+  expect_texts<float, number_text_of>({
       {12.0f, " 12"},
       {17234.0f, " 17234"},
       {0.0f, " 0"},
@@ -52,7 +34,7 @@ TEST(NumberTextTest, SinglesInFreeFormat) {
 }
 
 TEST(NumberTextTest, DoublesInFreeFormat) {
-  expect_double_texts({
+  expect_texts<double, number_text_of>({
       {2.0 / 3.0, " .6666666666666666"},
       {10'000'000.0, " 10000000"},
       {1e16, " 1D+16"},
@@ -65,17 +47,17 @@ TEST(NumberTextTest, DoublesInFreeFormat) {
 }
 
 TEST(NumberTextTest, SingleIsRoundedToSevenDigits) {
-  expect_single_texts({
+  expect_texts<float, number_text_of>({
       {0.1f, " .1"},  // 0.100000001490116...
       {9'999'999.0f, " 9999999"},
-      // 16777215 has eight digits: rounded at the eighth it needs a ninth
-      // position, so it goes to exponent form.
+      // 16777215 has eight digits: rounded at the eighth it
+      // needs a ninth position, so it goes to exponent form.
       {16'777'215.0f, " 1.677722E+07"},
   });
 }
 
 TEST(NumberTextTest, FixedFormUpToTheDigitCount) {
-  expect_double_texts({
+  expect_texts<double, number_text_of>({
       {1e15, " 1000000000000000"},  // point 16: still fixed
       // 1e-16 is stored as 9.99999999999999979e-17, whose 16-digit form is 1
       // at point -15: sixteen places, still fixed.
@@ -87,7 +69,7 @@ TEST(NumberTextTest, FixedFormUpToTheDigitCount) {
 }
 
 TEST(NumberTextTest, ExponentTakesThreeDigitsFrom100) {
-  expect_double_texts({
+  expect_texts<double, number_text_of>({
       {1e-100, " 1D-100"},
       {1e100, " 1D+100"},
       {-1e300, "-1D+300"},
@@ -97,12 +79,12 @@ TEST(NumberTextTest, ExponentTakesThreeDigitsFrom100) {
 }
 
 TEST(NumberTextTest, NegativeValuesAndNegativeExponents) {
-  expect_single_texts({
+  expect_texts<float, number_text_of>({
       {-0.5f, "-.5"},
       {-1.234567e-5f, "-1.234567E-05"},  // 0.0000123456702567...
       {-10'000'000.0f, "-1E+07"},
   });
-  expect_double_texts({
+  expect_texts<double, number_text_of>({
       {-0.5, "-.5"},
       {-1.5e-20, "-1.5D-20"},
       {-109.55, "-109.55"},
