@@ -194,7 +194,7 @@ TEST_F(ScreenTest, InputThatCannotBeReadIsADeviceError) {
     clear_dir();
 
     const ToolResult result = run_program_in(
-        "/bin/sh", dir(), {"-c", std::string("exec \"$0\" ") + c.redirection, TARNWELD_EXECUTABLE});
+        "/bin/sh", dir(), {"-c", std::string("exec \"$0\" ") + c.redirection, executable().string()});
 
     EXPECT_EQ(result.exit_status, c.exit_status);
     ASSERT_EQ(result.output.substr(0, kPrompt.size()), kPrompt);
