@@ -38,9 +38,10 @@ bool write_all(HANDLE handle, const std::string& text) {
 // The server end of a new named pipe (not inherited) and its client end
 // (inherited), the client reading as `read_mode` says.
 bool named_pipe(const char* name, DWORD mode, DWORD read_mode, HANDLE& server, HANDLE& client) {
-  const std::string path = std::string("\\\\.\\pipe\\") + name + std::to_string(::GetCurrentProcessId());
-  server = ::CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, mode, 1, kBufferBytes,
-                              kBufferBytes, 0, nullptr);
+  const std::string path =
+      std::string("\\\\.\\pipe\\") + name + std::to_string(::GetCurrentProcessId());
+  server = ::CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX, mode, 1, kBufferBytes, kBufferBytes,
+                              0, nullptr);
   if (server == INVALID_HANDLE_VALUE) return false;
   client = ::CreateFileA(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, &inherited,
                          OPEN_EXISTING, 0, nullptr);
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
            write_all(server, text);
     ::CloseHandle(server);
   } else if (kind == "no-wait-pipe") {
-    made = named_pipe("reply-no-wait-", PIPE_TYPE_BYTE | PIPE_NOWAIT, PIPE_READMODE_BYTE | PIPE_NOWAIT,
-                      later_writer, input);
+    made = named_pipe("reply-no-wait-", PIPE_TYPE_BYTE | PIPE_NOWAIT,
+                      PIPE_READMODE_BYTE | PIPE_NOWAIT, later_writer, input);
   } else if (kind == "let-go-pipe") {
     HANDLE server = nullptr;
     made = named_pipe("reply-let-go-", PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_READMODE_BYTE, server,
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!made || input == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "reply_source: cannot make the %s: error %lu\n", argv[1], ::GetLastError());
+    std::fprintf(stderr, "reply_source: cannot make the %s: error %lu\n", argv[1],
+                 ::GetLastError());
     return 2;
   }
   STARTUPINFOA startup{};
