@@ -197,6 +197,9 @@ void fill_missing_standard_handle(DWORD which) {
   if (null_device != INVALID_HANDLE_VALUE) ::SetStdHandle(which, null_device);
 }
 
+// How long a read waits before it asks a pipe in no-wait mode again.
+constexpr DWORD kNoWaitPipeMillis = 10;
+
 }  // namespace
 
 Console open_console() {
@@ -226,10 +229,32 @@ void show_on_standard_error(Console& console) {
 void close_console(Console& console) { flush(console.out); }
 
 bool native_read_byte(const Console& console, char& c) {
-  DWORD got = 0;
   const HANDLE input = as_handle(console.input);
   if (console.input_is_terminal) return read_typed_byte(input, c);
-  return ::ReadFile(input, &c, 1, &got, nullptr) != 0 && got == 1;
+  for (;;) {
+    DWORD got = 0;
+    const bool read = ::ReadFile(input, &c, 1, &got, nullptr) != 0;
+    // A pipe in message mode gives its message's first byte with
+    // ERROR_MORE_DATA: a byte all the same.
+    if (got == 1) return true;
+    if (read) return false;  // no byte and no error: the end of the input
+    switch (::GetLastError()) {
+      case ERROR_HANDLE_EOF:
+      case ERROR_BROKEN_PIPE:         // the pipe's writer has gone
+      case ERROR_PIPE_NOT_CONNECTED:  // the pipe's server has let it go
+        return false;
+      case ERROR_NO_DATA:
+        // A pipe left in no-wait mode by whoever made it: nothing has come
+        // yet, which is no end. Such a pipe cannot be waited on; it is
+        // asked again a moment later.
+        ::Sleep(kNoWaitPipeMillis);
+        continue;
+      default:
+        // An input that cannot be read is no end of it: a folder, a handle
+        // open for writing only, a device's error.
+        raise_error(kDeviceIoError);
+    }
+  }
 }
 
 // The console sends no escape sequences for its keys: an Esc is always the key.

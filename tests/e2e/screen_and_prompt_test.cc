@@ -193,8 +193,9 @@ TEST_F(ScreenTest, InputThatCannotBeReadIsADeviceError) {
     SCOPED_TRACE(c.name);
     clear_dir();
 
-    const ToolResult result = run_program_in(
-        "/bin/sh", dir(), {"-c", std::string("exec \"$0\" ") + c.redirection, TARNWELD_EXECUTABLE});
+    const ToolResult result =
+        run_program_in("/bin/sh", dir(),
+                       {"-c", std::string("exec \"$0\" ") + c.redirection, executable().string()});
 
     EXPECT_EQ(result.exit_status, c.exit_status);
     ASSERT_EQ(result.output.substr(0, kPrompt.size()), kPrompt);

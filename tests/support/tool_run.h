@@ -172,6 +172,8 @@ class ToolRunTest : public ::testing::Test {
   void TearDown() override;
 
   [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+  // The program under test: the one given, or the one TARNWELD_TOOL names.
+  [[nodiscard]] const std::filesystem::path& executable() const { return executable_; }
   [[nodiscard]] std::filesystem::path path(std::string_view name) const { return dir_ / name; }
 
   // Writes a file into the working directory.

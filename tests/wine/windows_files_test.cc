@@ -432,6 +432,70 @@ TEST_F(WindowsFilesTest, AMissingStandardOutputIsTheNullDevice) {
   }
 }
 
+// A reply read from a standard input a Windows parent gives: a read the
+// system refuses (ERROR_ACCESS_DENIED, ERROR_INVALID_FUNCTION) is a device
+// error, not the input's end; the end of a pipe whose writer has gone, or
+// whose server let it go, is the end; a pipe's message comes byte by byte
+// (ERROR_MORE_DATA with each), and a pipe in no-wait mode that is empty for
+// now (ERROR_NO_DATA) is waited on.
+TEST_F(WindowsFilesTest, AReplyThatCannotBeReadIsADeviceError) {
+  const std::string kPrompt = "Scenery to decode (no .SC1 !)";
+  if (std::string(TARNWELD_WINE_REPLY_SOURCE).empty()) {
+    GTEST_SKIP() << "no MinGW compiler was found to build the program that gives tarnweld.exe its "
+                    "standard input";
+  }
+  const std::string loader = wine_loader_path();
+  if (loader.empty()) GTEST_SKIP() << "no Wine loader found to start a Windows parent";
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::string text;  // the reply the source holds, or the write-only file's name
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"a folder", "folder", "", kDeviceIoError},
+      {"a file open for writing only", "write-only", "reply.txt", kDeviceIoError},
+      {"a pipe's writing end", "pipe-write-end", "", kDeviceIoError},
+      {"a pipe holding the reply, its writer gone", "pipe", "KSEA\r\n", 0},
+      {"an empty pipe, its writer gone", "pipe", "", kInputPastEndOfFile},
+      {"a message pipe holding the reply", "message-pipe", "KSEA\r\n", 0},
+      {"a no-wait pipe the reply comes to later", "no-wait-pipe", "KSEA\r\n", 0},
+      {"a pipe its server let go", "let-go-pipe", "", kInputPastEndOfFile},
+  };
+  const std::string scenery =
+      scenery_bytes({.title = "REPLIED", .section = radio_beacon_record({.range = 1})});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_dir();
+    keep_file("KSEA.sc1", scenery);
+    std::vector<std::string> files = {"KSEA.sc1"};
+    if (std::string_view(c.kind) == "write-only") {
+      // The file holds a reply that names the scenery: the handle, not the
+      // bytes, keeps it from being read.
+      keep_file(c.text, "KSEA\r\n");
+      files.push_back(c.text);
+    }
+
+    const ToolResult result = run_program_in(
+        loader, dir(), {TARNWELD_WINE_REPLY_SOURCE, c.kind, windows_path_of_tool(), c.text});
+
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.output << result.errors;
+    ASSERT_EQ(result.output.substr(0, kPrompt.size()), kPrompt) << result.output;
+    const std::string after_prompt = result.output.substr(kPrompt.size());
+    if (c.exit_status == 0) {
+      EXPECT_NE(after_prompt.find("List of navaids from KSEA.sc1"), std::string::npos)
+          << after_prompt;
+      EXPECT_EQ(file_bytes("KSEA.FPD").size(), 300u);
+      files = {"KSEA.FPD", "KSEA.nav", "KSEA.sc1"};
+    } else {
+      EXPECT_TRUE(IsFailureReport(after_prompt, c.exit_status == kDeviceIoError
+                                                    ? "Device I/O error"
+                                                    : "Input past end of file"));
+    }
+    EXPECT_EQ(file_names(), files);
+  }
+}
+
 // The working directory's Windows name under Wine, whose drive Z: is the
 // POSIX root: "Z:\\tmp\\...".
 std::string windows_path(const fs::path& posix) {
