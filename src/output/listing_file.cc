@@ -43,9 +43,9 @@ void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
                       [&](std::string& buffer) { fill_template(buffer, pattern, values); });
 }
 
-// The short line's fields, and its text behind the number field with the
-// line end: what put_beacon_line appends behind the number's text before it
-// writes the other fields over their places.
+// The short line's fields, and its template with the line end: what
+// put_beacon_line appends (behind the number field, after a number too wide
+// for it) before it writes the fields over their places.
 namespace beacon_line {
 constexpr const auto& kFields = kShortLineTemplate.fields;
 constexpr const TemplateField& kNumber = kFields[0];
@@ -55,14 +55,15 @@ constexpr const TemplateField& kEast = kFields[3];
 constexpr const TemplateField& kRange = kFields[4];
 constexpr const TemplateField& kFrequency = kFields[5];
 constexpr std::size_t kNumberEnd = kNumber.start + kNumber.width;
-constexpr std::size_t kTailSize = kShortLineTemplate.text.size() - kNumberEnd + kLineEnd.size();
-constexpr std::array<char, kTailSize> kTail = [] {
-  std::array<char, kTailSize> tail{};
+constexpr std::size_t kLineSize = kShortLineTemplate.text.size() + kLineEnd.size();
+constexpr std::array<char, kLineSize> kLine = [] {
+  std::array<char, kLineSize> line{};
   std::size_t i = 0;
-  for (const char c : kShortLineTemplate.text.substr(kNumberEnd)) tail[i++] = c;
-  for (const char c : kLineEnd) tail[i++] = c;
-  return tail;
+  for (const char c : kShortLineTemplate.text) line[i++] = c;
+  for (const char c : kLineEnd) line[i++] = c;
+  return line;
 }();
+constexpr std::size_t kTailSize = kLineSize - kNumberEnd;
 static_assert(kNumber.start == 0 && kNumber.kind == TemplateField::Kind::kNumber &&
               !kNumber.point && kNumber.before <= 4);
 static_assert(kType.kind == TemplateField::Kind::kText && kType.width <= kFieldReach);
@@ -94,21 +95,21 @@ bool put_beacon_line(std::string& line, const NavaidEntry& entry) {
   }
   const FieldNumber range = field_number(entry.range_nm, kRange.after);
   if (!field_writers::fits_lanes(kRange, range)) return false;
-  // The number: its positions, or "%" and its digits where it is too wide
-  // for them (the line grows by as much).
-  std::array<char, kWidestNumberText> number_text;
-  char* number_end = number_text.data();
+  // The number: its positions over the template's, or "%" and its digits
+  // where it is too wide for them (the line grows by as much).
   if (number < power_of_ten(kNumber.before)) {
-    number_end = field_writers::put_whole_positions(number_end, kNumber.before, number);
+    line.append(kLine.data(), kLine.size());
+    field_writers::put_whole_positions(line.data() + line.size() - kLineSize, kNumber.before,
+                                       number);
   } else {
-    *number_end++ = '%';
-    number_end = put_whole_digits(number_end, number);
+    std::array<char, kWidestNumberText> number_text;
+    number_text[0] = '%';
+    const char* const number_end = put_whole_digits(number_text.data() + 1, number);
+    line.append(number_text.data(), static_cast<std::size_t>(number_end - number_text.data()));
+    line.append(kLine.data() + kNumberEnd, kTailSize);
   }
-  const auto number_size = static_cast<std::size_t>(number_end - number_text.data());
-  line.append(number_text.data(), number_size);
-  line.append(kTail.data(), kTail.size());
   // The template's places from here, shifted by the number's growth.
-  char* const at = line.data() + line.size() - kTail.size() - kNumberEnd;
+  char* const at = line.data() + line.size() - kLineSize;
   entry.type_text.put_field<kType.width>(at + kType.start);
   field_writers::put_256ths(at + kNorth.start, kNorth, north);
   field_writers::put_256ths(at + kEast.start, kEast, east);
