@@ -65,11 +65,13 @@ void put_whole_field(char* out, std::uint32_t v) {
 // trim_blanks(number_text(n)) gives); any other number takes that text.
 void put_ident_field(char* out, const NavaidEntry& entry) {
   constexpr std::size_t kWidth = kIdentField.width;
-  // Built in blanks at least as wide as the field and the longest type and
-  // number texts, so that the field is one copy of its width.
-  std::array<char, kShortTextCapacity + kWidth> ident;
+  // Built in blanks as wide as the field and the seven digits a whole
+  // number can put behind the type, so that the field is one copy of its
+  // width.
+  constexpr std::size_t kDigitsRoom = 8;
+  std::array<char, kWidth + kDigitsRoom> ident;
   entry.type_text.put_field<kWidth>(ident.data());
-  std::memset(ident.data() + kWidth, kBlank, ident.size() - kWidth);
+  std::memset(ident.data() + kWidth, kBlank, kDigitsRoom);
   char* const behind_type = ident.data() + std::min(entry.type_text.size(), kWidth);
   constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
   const float n = entry.sequence;
