@@ -170,11 +170,11 @@ TEST(PlannerRecord, GridNumbersOnBothSidesOfTheFieldsWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.whole);
-    const NavaidEntry entry = entry_of({"4", "NDB", 1, c.whole, 65535 - (c.whole % 65536), "350"});
-    const std::string record = record_text(planner_record(entry, "B"));
-    EXPECT_EQ(record.substr(36, 5), c.field);
-    EXPECT_EQ(record.substr(41, 5),
-              Expected().at(0, std::to_string(65535 - c.whole % 65536)).bytes.substr(0, 5));
+    const NavaidEntry entry = entry_of({"4", "NDB", 1, c.whole, c.whole, "350"});
+    // North, east, and the blanks behind east up to the frequency: a digit
+    // written past its field shows there.
+    EXPECT_EQ(record_text(planner_record(entry, "B")).substr(36, 14),
+              std::string(c.field) + c.field + "    ");
   }
 }
 
