@@ -96,7 +96,7 @@ constexpr NamedPiece kPieces[] = {
      [](Bench& b, std::size_t i) {
        b.entry.sequence = b.entries[i].sequence;
        decode_radio_beacon(b.section, static_cast<long>(i * kBudgetRecordLength + 1), b.entry);
-       sink = sink + b.entry.ident_text.size();
+       sink = sink + b.entry.north_whole;
      }},
     {"line",
      [](Bench& b, std::size_t i) {

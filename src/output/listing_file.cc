@@ -1,7 +1,11 @@
 #include "output/listing_file.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "text/decimal_digits.h"
+#include "text/field_writers.h"
 #include "text/fill_template.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
@@ -39,7 +43,80 @@ void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
                       [&](std::string& buffer) { fill_template(buffer, pattern, values); });
 }
 
+// The short line's fields, and its template with the line end: what
+// put_beacon_line appends (behind the number field, after a number too wide
+// for it) before it writes the fields over their places.
+namespace beacon_line {
+constexpr const auto& kFields = kShortLineTemplate.fields;
+constexpr const TemplateField& kNumber = kFields[0];
+constexpr const TemplateField& kType = kFields[1];
+constexpr const TemplateField& kNorth = kFields[2];
+constexpr const TemplateField& kEast = kFields[3];
+constexpr const TemplateField& kRange = kFields[4];
+constexpr const TemplateField& kFrequency = kFields[5];
+constexpr std::size_t kNumberEnd = kNumber.start + kNumber.width;
+constexpr std::size_t kLineSize = kShortLineTemplate.text.size() + kLineEnd.size();
+constexpr std::array<char, kLineSize> kLine = [] {
+  std::array<char, kLineSize> line{};
+  std::size_t i = 0;
+  for (const char c : kShortLineTemplate.text) line[i++] = c;
+  for (const char c : kLineEnd) line[i++] = c;
+  return line;
+}();
+constexpr std::size_t kTailSize = kLineSize - kNumberEnd;
+static_assert(kNumber.start == 0 && kNumber.kind == TemplateField::Kind::kNumber &&
+              !kNumber.point && kNumber.before <= 4);
+static_assert(kType.kind == TemplateField::Kind::kText && kType.width <= kFieldReach);
+static_assert(kFrequency.kind == TemplateField::Kind::kText && kFrequency.width <= kFieldReach);
+static_assert(field_writers::takes_256ths(kNorth) && field_writers::takes_256ths(kEast));
+// The line has no width of its own beyond the number's: every field behind
+// it takes exactly its template's width.
+constexpr std::uint32_t kNumberLimit = 10'000'000;  // whole numbers the digit road takes
+constexpr std::size_t kWidestNumberText = 8;        // "%" and seven digits
+}  // namespace beacon_line
+
 }  // namespace
+
+bool put_beacon_line(std::string& line, const NavaidEntry& entry) {
+  using namespace beacon_line;
+  // The values' domains first, so that nothing is appended for an entry
+  // outside them.
+  const float n = entry.sequence;
+  if (!(n >= 1 && n < static_cast<float>(kNumberLimit))) return false;
+  const auto number = static_cast<std::uint32_t>(n);
+  if (static_cast<float>(number) != n) return false;
+  std::uint32_t north = 0;
+  std::uint32_t east = 0;
+  constexpr std::uint32_t kWholeLimit = power_of_ten(kNorth.before);
+  static_assert(kEast.before == kNorth.before);
+  if (!field_writers::is_256ths(entry.north, north) || (north >> 8) >= kWholeLimit ||
+      !field_writers::is_256ths(entry.east, east) || (east >> 8) >= kWholeLimit) {
+    return false;
+  }
+  const FieldNumber range = field_number(entry.range_nm, kRange.after);
+  if (!field_writers::fits_lanes(kRange, range)) return false;
+  // The number: its positions over the template's, or "%" and its digits
+  // where it is too wide for them (the line grows by as much).
+  if (number < power_of_ten(kNumber.before)) {
+    line.append(kLine.data(), kLine.size());
+    field_writers::put_whole_positions(line.data() + line.size() - kLineSize, kNumber.before,
+                                       number);
+  } else {
+    std::array<char, kWidestNumberText> number_text;
+    number_text[0] = '%';
+    const char* const number_end = put_whole_digits(number_text.data() + 1, number);
+    line.append(number_text.data(), static_cast<std::size_t>(number_end - number_text.data()));
+    line.append(kLine.data() + kNumberEnd, kTailSize);
+  }
+  // The template's places from here, shifted by the number's growth.
+  char* const at = line.data() + line.size() - kLineSize;
+  entry.type_text.put_field<kType.width>(at + kType.start);
+  field_writers::put_256ths(at + kNorth.start, kNorth, north);
+  field_writers::put_256ths(at + kEast.start, kEast, east);
+  field_writers::put_number_in_lanes(at + kRange.start, kRange, range);
+  entry.frequency_text.put_field<kFrequency.width>(at + kFrequency.start);
+  return true;
+}
 
 void write_listing_heading(OutputChannel& listing, std::string_view scenery_name, float file_size,
                            std::string_view scenery_title, double center_north, double center_east,
@@ -69,6 +146,7 @@ void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
   write_line_in_place(listing, [&](std::string& buffer) {
     switch (entry.line_shape) {
       case LineShape::kShort:
+        if (put_beacon_line(buffer, entry)) return;
         fill_known<kShortLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
                                        entry.east, entry.range_nm, entry.frequency_text);
         return;

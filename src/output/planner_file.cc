@@ -1,9 +1,14 @@
 #include "output/planner_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "text/decimal_digits.h"
+#include "text/number_text.h"
+#include "text/powers_of_ten.h"
 #include "text/text_ops.h"
 
 namespace tarnweld {
@@ -30,14 +35,66 @@ PlannerRecord blank_record(std::string_view base_name) {
   return record;
 }
 
-// Writes the entry's texts into their fields, each at its full width: one
-// copy of the width each, as an entry's texts are held in blanks.
+// The widest whole number put_whole_digits writes: seven digits.
+constexpr std::uint32_t kDigitsLimit = 100'000'000;
+
+// The digits of the whole number v, left-aligned in a field of `Width`
+// bytes, cut to it or padded with blanks: the text the free-format number
+// text of v is without its blank. A number whose digits fit the field is
+// written into it from its lanes; a wider one is cut from its digits.
+template <std::size_t Width>
+void put_whole_field(char* out, std::uint32_t v) {
+  std::memset(out, kBlank, Width);
+  if (v == 0) {
+    *out = '0';
+  } else if (v < power_of_ten(Width)) {
+    put_whole_digits(out, v);
+  } else {
+    std::array<char, 16> digits;
+    const char* const end = v < kDigitsLimit
+                                ? put_whole_digits(digits.data(), v)
+                                : put_decimal_digits(digits.data(), v, decimal_digit_count(v));
+    const auto count = static_cast<std::size_t>(end - digits.data());
+    std::memcpy(out, digits.data(), std::min(Width, count));
+  }
+}
+
+// The identifier: the type and the record number's text without its blank,
+// cut to the field. The walk counts the number in whole numbers, so it is
+// written behind the type from its digits (the text
+// trim_blanks(number_text(n)) gives); any other number takes that text.
+void put_ident_field(char* out, const NavaidEntry& entry) {
+  constexpr std::size_t kWidth = kIdentField.width;
+  // Built in blanks as wide as the field and the seven digits a whole
+  // number can put behind the type, so that the field is one copy of its
+  // width.
+  constexpr std::size_t kDigitsRoom = 8;
+  std::array<char, kWidth + kDigitsRoom> ident;
+  entry.type_text.put_field<kWidth>(ident.data());
+  std::memset(ident.data() + kWidth, kBlank, kDigitsRoom);
+  char* const behind_type = ident.data() + std::min(entry.type_text.size(), kWidth);
+  constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
+  const float n = entry.sequence;
+  const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
+  if (whole != 0 && static_cast<float>(whole) == n) {
+    put_whole_digits(behind_type, whole);
+  } else {
+    const ShortText text = number_text(n);
+    const std::string_view number = trim_blanks(text.view());
+    std::memcpy(behind_type, number.data(), std::min(number.size(), kWidth));
+  }
+  std::memcpy(out, ident.data(), kWidth);
+}
+
+// Writes the entry's values into their fields, each at its full width: a
+// text held in blanks is one copy of the width, a whole number its digits
+// over blanks.
 void put_entry_fields(PlannerRecord& record, const NavaidEntry& entry) {
   char* const out = record.data();
   entry.type_code.put_field<kTypeCodeField.width>(out + kTypeCodeField.offset);
-  entry.ident_text.put_field<kIdentField.width>(out + kIdentField.offset);
-  entry.north_text.put_trimmed_field<kNorthField.width>(out + kNorthField.offset);
-  entry.east_text.put_trimmed_field<kEastField.width>(out + kEastField.offset);
+  put_ident_field(out + kIdentField.offset, entry);
+  put_whole_field<kNorthField.width>(out + kNorthField.offset, entry.north_whole);
+  put_whole_field<kEastField.width>(out + kEastField.offset, entry.east_whole);
   entry.frequency_text.put_field<kFrequencyField.width>(out + kFrequencyField.offset);
 }
 

@@ -104,6 +104,11 @@ int open_retrying(const std::string& path, int flags) {
   return fd;
 }
 
+// Clears O_NONBLOCK, the one status flag the files are opened with: the
+// flags are known, so they are set in one call, with none to read them
+// first (a system call less at each opening).
+bool clear_status_flags(int fd) { return ::fcntl(fd, F_SETFL, 0) == 0; }
+
 // The scenery file is opened without waiting, so that a FIFO (which waits
 // for a writer) or a device cannot hold the run up, and then refused unless
 // it can be read at byte offsets: a FIFO or a socket never can. A socket
@@ -129,11 +134,8 @@ NativeOpened open_scenery(const std::string& path, const Site& where) {
   if (::fstat(fd, &info) != 0) raise_open_error(OpenRule::kReadCreating, errno, where);
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) raise_error(kPathFileAccessError, where);
   if (S_ISDIR(info.st_mode)) raise_open_error(OpenRule::kReadCreating, EISDIR, where);
-  if (S_ISREG(info.st_mode)) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      raise_open_error(OpenRule::kReadCreating, errno, where);
-    }
+  if (S_ISREG(info.st_mode) && !clear_status_flags(fd)) {
+    raise_open_error(OpenRule::kReadCreating, errno, where);
   }
   owner.native = kNoHandle;
   return {fd, identity_of(info), S_ISCHR(info.st_mode), created};
@@ -230,10 +232,7 @@ NativeOpened native_open_output(const std::string& name, OpenRule rule, const Ke
   if (fd < 0) raise_open_error(rule, errno, where);
   FileHandle owner(fd);  // closes it on the way up
   // Writes wait as usual, on a FIFO for its reader.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    raise_open_error(rule, errno, where);
-  }
+  if (!clear_status_flags(fd)) raise_open_error(rule, errno, where);
   struct stat info {};
   if (::fstat(fd, &info) != 0) raise_open_error(rule, errno, where);
   const FileIdentity identity = identity_of(info);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "text/short_text.h"
 
@@ -45,11 +46,12 @@ struct NavaidEntry {
   float slope = 0;                           // ILS only
   LineShape line_shape = LineShape::kShort;  // set by the walk from the record's kind
   bool writes_planner_record = false;        // an NDB or VOR: a planner record follows
-  // Planner texts, set by the NDB/VOR decoder only.
-  ShortText type_code;   // "4" NDB, "3" VOR
-  ShortText ident_text;  // type and number: "NDB1", "VOR12"
-  ShortText north_text;  // whole grid value, free-format: " 16384"
-  ShortText east_text;
+  // Planner values, set by the NDB/VOR decoder only. The planner writer
+  // writes their texts (and the identifier, type_text and sequence) into
+  // its record itself, so that no text of them is made and then copied.
+  ShortText type_code;            // "4" NDB, "3" VOR
+  std::uint32_t north_whole = 0;  // whole grid value, a half up: 16385 of 16384.5
+  std::uint32_t east_whole = 0;
 };
 
 }  // namespace tarnweld

@@ -1,11 +1,6 @@
 #include <cstdint>
-#include <cstring>
-#include <string>
 
 #include "scenery/record_decoders.h"
-#include "text/decimal_digits.h"
-#include "text/number_text.h"
-#include "text/text_ops.h"
 
 namespace tarnweld {
 namespace {
@@ -75,29 +70,12 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
     entry.frequency_text = ndb_frequency_text(fields.lower, fields.upper);
   }
   // The grid values in whole 256ths: each value exact as a double, and its
-  // whole number for the planner text in integers (the same texts as
-  // number_text(whole_grid_value(v))).
+  // whole number for the planner in integers (whole_grid_value(v)).
   constexpr double kFractionUnit = 256;
   entry.east = fields.east / kFractionUnit;
-  assign_whole_number_text(entry.east_text, whole_grid_number(fields.east));
+  entry.east_whole = whole_grid_number(fields.east);
   entry.north = fields.north / kFractionUnit;
-  assign_whole_number_text(entry.north_text, whole_grid_number(fields.north));
-  // The identifier: the type and the record number's text without its
-  // blank. The walk counts the number in whole numbers, so it is written
-  // behind the type from its digits (the text trim_blanks(number_text(n))
-  // gives).
-  constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
-  const float n = entry.sequence;
-  const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
-  if (whole != 0 && static_cast<float>(whole) == n) {
-    entry.ident_text.rebuild([&](char* out) {
-      std::memcpy(out, type.data(), kVorText.size());
-      return put_whole_digits(out + kVorText.size(), whole);
-    });
-  } else {
-    entry.ident_text = entry.type_text;
-    entry.ident_text += trim_blanks(number_text(n));
-  }
+  entry.north_whole = whole_grid_number(fields.north);
 }
 
 }  // namespace tarnweld

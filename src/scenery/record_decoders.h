@@ -76,8 +76,8 @@ struct ComLayout {
 };
 inline constexpr ComLayout kComLayout{};
 
-// Sets type_text, kind, range_nm, frequency_text, east, north, east_text,
-// north_text, type_code and ident_text.
+// Sets type_text, kind, range_nm, frequency_text, east, north, east_whole,
+// north_whole and type_code.
 void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry);
 
 // Sets type_text, kind, range_nm, frequency_text, east, north, course and slope.

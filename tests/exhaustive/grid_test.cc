@@ -85,8 +85,10 @@ TEST(GridSweepTest, EveryWholeGridValueGivesThePlannerTexts) {
             static_cast<float>(whole_of(grid_in_256ths(north_word, north_fraction))));
         const std::string what =
             "east word " + std::to_string(word) + " fraction " + std::to_string(fraction);
-        found.check(what + " east_text", east, entry.east_text);
-        found.check(what + " north_text", north, entry.north_text);
+        found.check(what + " east_whole", whole_of(grid_in_256ths(word, fraction)),
+                    entry.east_whole);
+        found.check(what + " north_whole", whole_of(grid_in_256ths(north_word, north_fraction)),
+                    entry.north_whole);
         const PlannerRecord planner = planner_record(entry, "BASE");
         found.check(what + " planner north", fitted(trimmed(north), 5),
                     std::string(planner.data() + 36, 5));

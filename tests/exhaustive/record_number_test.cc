@@ -34,7 +34,6 @@ TEST(RecordNumberSweepTest, EveryRecordNumberFillsTheNumberFieldAndTheIdentifier
       for (const auto& [record, type] : {std::pair{&ndb, "NDB"}, std::pair{&vor, "VOR"}}) {
         decode_radio_beacon(bytes_of(*record), 1, entry);
         const std::string ident = type + trimmed(reference_number_text(sequence));
-        found.check(what + " " + type + " ident_text", ident, entry.ident_text);
         const PlannerRecord planner = planner_record(entry, "BASE");
         found.check(what + " " + type + " planner identifier", fitted(ident, 5),
                     std::string(planner.data() + 1, 5));

@@ -265,6 +265,42 @@ TEST(ListingLine, ValueTooWideForFieldGrowsOnlyItsLine) {
   }
 }
 
+// The values a short line's digit road refuses leave the line to the general
+// fill: the road appends nothing, and the line written is the fill's,
+// spelled out here.
+TEST(ListingLine, ValuesOutsideTheBeaconDomainsTakeTheGeneralFill) {
+  struct Case {
+    const char* name;
+    NavaidEntry entry;
+    std::string expected;  // without its line end
+  };
+  const Case cases[] = {
+      {"record number 0", entry_of(0, "NDB", 1.0, 2.0, 3.0f, "350"),
+       "  0   NDB         1.0000       2.0000     3.0     350        "},
+      {"record number not whole", entry_of(2.5f, "NDB", 1.0, 2.0, 3.0f, "350"),
+       "  3   NDB         1.0000       2.0000     3.0     350        "},
+      {"record number 10^7", entry_of(1e7f, "NDB", 1.0, 2.0, 3.0f, "350"),
+       "%10000000   NDB         1.0000       2.0000     3.0     350        "},
+      {"north negative", entry_of(1, "VOR", -0.5, 2.0, 3.0f, "113.9"),
+       "  1   VOR        -0.5000       2.0000     3.0     113.9      "},
+      {"north of 512ths", entry_of(1, "VOR", 1.0 / 512, 2.0, 3.0f, "113.9"),
+       "  1   VOR         0.0020       2.0000     3.0     113.9      "},
+      {"east at 65536", entry_of(1, "VOR", 1.0, 65536.0, 3.0f, "113.9"),
+       "  1   VOR         1.0000   65536.0000     3.0     113.9      "},
+      {"range rounding to 1000.0", entry_of(1, "NDB", 1.0, 2.0, 999.96f, "350"),
+       "  1   NDB         1.0000       2.0000   %1000.0     350        "},
+      {"range negative", entry_of(1, "NDB", 1.0, 2.0, -1.0f, "350"),
+       "  1   NDB         1.0000       2.0000    -1.0     350        "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line = "before";
+    EXPECT_FALSE(put_beacon_line(line, c.entry));
+    EXPECT_EQ(line, "before");
+    EXPECT_EQ(line_of(c.entry), c.expected + "\r\n");
+  }
+}
+
 NavaidEntry ils_entry(float sequence, float course, float slope) {
   NavaidEntry entry = entry_of(sequence, "ILS", 0.0, 16384.0, 0.0f, "109.5");
   entry.line_shape = LineShape::kWithCourse;

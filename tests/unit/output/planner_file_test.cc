@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,24 +15,25 @@
 namespace tarnweld {
 namespace {
 
-struct PlannerTexts {
+// The values a planner record is written from.
+struct PlannerValues {
   const char* type_code;
-  const char* ident_text;
-  const char* north_text;
-  const char* east_text;
+  const char* type_text;
+  float sequence;
+  std::uint32_t north_whole;
+  std::uint32_t east_whole;
   const char* frequency_text;
 };
 
-NavaidEntry entry_of(const PlannerTexts& t) {
+NavaidEntry entry_of(const PlannerValues& v) {
   NavaidEntry entry;
-  entry.type_code = t.type_code;
-  entry.ident_text = t.ident_text;
-  entry.north_text = t.north_text;
-  entry.east_text = t.east_text;
-  entry.frequency_text = t.frequency_text;
+  entry.type_code = v.type_code;
+  entry.type_text = v.type_text;
+  entry.sequence = v.sequence;
+  entry.north_whole = v.north_whole;
+  entry.east_whole = v.east_whole;
+  entry.frequency_text = v.frequency_text;
   // Fields the record does not show.
-  entry.sequence = 77;
-  entry.type_text = "XYZ";
   entry.north = 1234.5;
   entry.east = 2345.5;
   entry.range_nm = 99.5f;
@@ -57,13 +59,13 @@ std::string record_text(const PlannerRecord& record) {
 TEST(PlannerRecord, FieldsAtTheirOffsetsAndBlanksElsewhere) {
   struct Case {
     const char* name;
-    PlannerTexts texts;
+    PlannerValues values;
     std::string base_name;
     std::string expected;
   };
   const Case cases[] = {
       {"NDB, seventh record",
-       {"4", "NDB7", " 16384", " 0", "350"},
+       {"4", "NDB", 7, 16384, 0, "350"},
        "nyc",
        Expected()
            .at(0, "4")
@@ -74,7 +76,7 @@ TEST(PlannerRecord, FieldsAtTheirOffsetsAndBlanksElsewhere) {
            .at(50, "350   ")
            .bytes},
       {"VOR, 123rd record: the identifier is cut to five",
-       {"3", "VOR123", " 65536", " 16385", "113.9"},
+       {"3", "VOR", 123, 65536, 16385, "113.9"},
        "ABC",
        Expected()
            .at(0, "3")
@@ -85,7 +87,7 @@ TEST(PlannerRecord, FieldsAtTheirOffsetsAndBlanksElsewhere) {
            .at(50, "113.9 ")
            .bytes},
       {"frequency filling its field",
-       {"3", "VOR1", " 0", " 0", "266.65"},
+       {"3", "VOR", 1, 0, 0, "266.65"},
        "Nyc",
        Expected()
            .at(0, "3")
@@ -96,7 +98,7 @@ TEST(PlannerRecord, FieldsAtTheirOffsetsAndBlanksElsewhere) {
            .at(50, "266.65")
            .bytes},
       {"base name with a directory, cut to eight",
-       {"4", "NDB2", " 100", " 200", "16665"},
+       {"4", "NDB", 2, 100, 200, "16665"},
        "c:\\scenery\\nyc",
        Expected()
            .at(0, "4")
@@ -107,31 +109,21 @@ TEST(PlannerRecord, FieldsAtTheirOffsetsAndBlanksElsewhere) {
            .at(50, "16665")
            .bytes},
       {"empty base name",
-       {"4", "NDB3", " 1", " 2", "350"},
+       {"4", "NDB", 3, 1, 2, "350"},
        "",
        Expected().at(0, "4").at(1, "NDB3").at(36, "1").at(41, "2").at(50, "350").bytes},
-      {"blanks around the grid texts are removed",
-       {"4", "NDB4", "  123  ", " 45 ", "400"},
-       "abcdefgh",
-       Expected()
-           .at(0, "4")
-           .at(1, "NDB4")
-           .at(28, "abcdefgh")
-           .at(36, "123")
-           .at(41, "45")
-           .at(50, "400")
-           .bytes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(c.expected.size(), kPlannerRecordSize);
-    EXPECT_EQ(record_text(planner_record(entry_of(c.texts), c.base_name)), c.expected);
+    EXPECT_EQ(record_text(planner_record(entry_of(c.values), c.base_name)), c.expected);
   }
 }
 
 TEST(PlannerRecord, LongTextsAreCutAtTheirFieldsEnd) {
-  // Each text is longer than its field; the neighbouring fields keep their bytes.
-  const NavaidEntry entry = entry_of({"43", "ABCDEFGH", " 1234567", " 7654321", "1234567890"});
+  // Each text and number is longer than its field; the neighbouring fields
+  // keep their bytes.
+  const NavaidEntry entry = entry_of({"43", "ABCDEFGH", 1, 1234567, 7654321, "1234567890"});
   const std::string expected = Expected()
                                    .at(0, "4")
                                    .at(1, "ABCDE")
@@ -141,6 +133,49 @@ TEST(PlannerRecord, LongTextsAreCutAtTheirFieldsEnd) {
                                    .at(50, "123456")
                                    .bytes;
   EXPECT_EQ(record_text(planner_record(entry, "basenameXYZ")), expected);
+}
+
+// The identifier is the type and the record number's text without its
+// blank, cut to five: the whole numbers below 10^7 from their digits, any
+// other number from its number text.
+TEST(PlannerRecord, IdentifierIsTheTypeAndTheRecordNumber) {
+  struct Case {
+    const char* type_text;
+    float sequence;
+    const char* ident;  // the field's five bytes
+  };
+  const Case cases[] = {
+      {"NDB", 1, "NDB1 "},    {"VOR", 12, "VOR12"},        {"VOR", 123, "VOR12"},
+      {"NDB", 1000, "NDB10"}, {"NDB", 9'999'999, "NDB99"}, {"NDB", 1e7f, "NDB1E"},
+      {"NDB", 0, "NDB0 "},    {"NDB", 2.5f, "NDB2."},      {"NDB", -3, "NDB-3"},
+      {"", 1234567, "12345"}, {"ABCDEFGH", 1, "ABCDE"},    {"OM", 7, "OM7  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type_text << " " << c.sequence);
+    const NavaidEntry entry = entry_of({"4", c.type_text, c.sequence, 1, 2, "350"});
+    EXPECT_EQ(record_text(planner_record(entry, "B")).substr(1, 5), c.ident);
+  }
+}
+
+// A grid number's digits left-aligned in its five bytes: those that fit from
+// their lanes, a wider one cut, up to the largest number an entry holds.
+TEST(PlannerRecord, GridNumbersOnBothSidesOfTheFieldsWidth) {
+  struct Case {
+    std::uint32_t whole;
+    const char* field;
+  };
+  const Case cases[] = {
+      {0, "0    "},       {7, "7    "},          {65536, "65536"},       {99'999, "99999"},
+      {100'000, "10000"}, {99'999'999, "99999"}, {100'000'000, "10000"}, {4'294'967'295, "42949"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.whole);
+    const NavaidEntry entry = entry_of({"4", "NDB", 1, c.whole, c.whole, "350"});
+    // North, east, and the blanks behind east up to the frequency: a digit
+    // written past its field shows there.
+    EXPECT_EQ(record_text(planner_record(entry, "B")).substr(36, 14),
+              std::string(c.field) + c.field + "    ");
+  }
 }
 
 // A short text whose storage behind its end holds other bytes: it once held
@@ -155,9 +190,10 @@ TEST(PlannerRecord, BytesBehindATextsEndDoNotShow) {
   const std::string_view digits = "0123456789012345678901234567890";  // fills the storage
   NavaidEntry entry;
   entry.type_code = overwritten(digits, "3");
-  entry.ident_text = overwritten(digits, "VOR1");
-  entry.north_text = overwritten(digits, " 7");
-  entry.east_text = overwritten(digits, " 12");
+  entry.type_text = overwritten(digits, "VOR");
+  entry.sequence = 1;
+  entry.north_whole = 7;
+  entry.east_whole = 12;
   entry.frequency_text = overwritten(digits, "113.9");
   const std::string expected = Expected()
                                    .at(0, "3")
@@ -173,34 +209,30 @@ TEST(PlannerRecord, BytesBehindATextsEndDoNotShow) {
 TEST(PlannerRecord, TextsOfEveryLengthUpToTheStoragesEnd) {
   struct Case {
     const char* name;
-    const char* text;     // the type code, identifier and frequency
-    const char* grid;     // the north and east texts
-    const char* trimmed;  // those without their blanks
+    const char* text;  // the type code, type and frequency
   };
   const Case cases[] = {
-      {"empty", "", "", ""},
-      {"one byte", "4", " 0", "0"},
-      {"exactly the widths", "266.65", " 65536", "65536"},
-      {"as long as a short text can be", "0123456789012345678901234567890",
-       " 123456789012345678901234567890", "12345"},
-      {"blanks only", "     ", "                               ", ""},
-      {"blanks around", "  a  ", "  123  ", "123"},
+      {"empty", ""},
+      {"one byte", "4"},
+      {"exactly the widths", "266.65"},
+      {"as long as a short text can be", "0123456789012345678901234567890"},
+      {"blanks only", "     "},
+      {"blanks around", "  a  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavaidEntry entry;
     entry.type_code = c.text;
-    entry.ident_text = c.text;
-    entry.north_text = c.grid;
-    entry.east_text = c.grid;
+    entry.type_text = c.text;
+    entry.sequence = 9;
     entry.frequency_text = c.text;
     const std::string_view text = c.text;
     const std::string expected = Expected()
                                      .at(0, text.substr(0, 1))
-                                     .at(1, text.substr(0, 5))
+                                     .at(1, (std::string(text) + "9").substr(0, 5))
                                      .at(28, "NAVAIDS1")
-                                     .at(36, c.trimmed)
-                                     .at(41, c.trimmed)
+                                     .at(36, "0")
+                                     .at(41, "0")
                                      .at(50, text.substr(0, 6))
                                      .bytes;
     EXPECT_EQ(record_text(planner_record(entry, "NAVAIDS1")), expected);
@@ -216,12 +248,14 @@ TEST(PlannerRecord, EveryTextLengthOfEveryField) {
   for (std::size_t n = 0; n <= 9; ++n) {
     SCOPED_TRACE(testing::Message() << n << " bytes");
     const std::string_view text = letters.substr(0, n);
-    const std::string_view grid = digits.substr(0, n);
+    // The grid numbers of n digits: 0 for none, 1, 12, ... 123456789.
+    const std::string grid = n == 0 ? "0" : std::string(digits.substr(0, n));
     NavaidEntry entry;
     entry.type_code = text;
-    entry.ident_text = text;
-    entry.north_text = " " + std::string(grid);
-    entry.east_text = std::string(grid) + " ";
+    entry.type_text = text;
+    entry.sequence = 77;
+    entry.north_whole = static_cast<std::uint32_t>(std::stoul(grid));
+    entry.east_whole = entry.north_whole;
     entry.frequency_text = text;
     const std::string base_name(digits.substr(0, n));
     std::string expected(kPlannerRecordSize, ' ');
@@ -229,7 +263,7 @@ TEST(PlannerRecord, EveryTextLengthOfEveryField) {
       for (std::size_t i = 0; i < std::min(width, from.size()); ++i) expected[offset + i] = from[i];
     };
     copy(0, 1, text);
-    copy(1, 5, text);
+    copy(1, 5, std::string(text) + "77");
     copy(28, 8, base_name);
     copy(36, 5, grid);
     copy(41, 5, grid);
@@ -243,8 +277,8 @@ TEST(PlannerRecord, EveryTextLengthOfEveryField) {
 // first's.
 TEST(WritePlannerRecord, AppendsThreeHundredBytesPerRecord) {
   OutputFile planner = memory_output();
-  const NavaidEntry first = entry_of({"3", "VOR12", " 16385", " 65536", "113.95"});
-  const NavaidEntry second = entry_of({"4", "NDB3", " 0", " 7", "350"});
+  const NavaidEntry first = entry_of({"3", "VOR", 12, 16385, 65536, "113.95"});
+  const NavaidEntry second = entry_of({"4", "NDB", 3, 0, 7, "350"});
 
   PlannerWriter writer = planner_writer(planner, "nyc");
   write_planner_record(writer, first);

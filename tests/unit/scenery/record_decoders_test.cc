@@ -68,10 +68,9 @@ struct BeaconEntry {
   const char* frequency_text = "0";
   float range_nm = 0;
   double east = 16384;  // the stored word 0
-  const char* east_text = " 16384";
+  std::uint32_t east_whole = 16384;
   double north = 16384;
-  const char* north_text = " 16384";
-  const char* ident_text = "NDB1";
+  std::uint32_t north_whole = 16384;
 };
 
 struct BeaconCase {
@@ -84,9 +83,7 @@ struct BeaconCase {
 const BeaconCase kBeaconCases[] = {
     {"zero fields", {}, {}},
     // The kind byte: 29 is a VOR, every other kind an NDB.
-    {"kind 29",
-     {.kind = 29},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "100", .ident_text = "VOR1"}},
+    {"kind 29", {.kind = 29}, {.type_text = "VOR", .type_code = "3", .frequency_text = "100"}},
     {"kind 28", {.kind = 28}, {}},
     {"kind 30", {.kind = 30}, {}},
     {"kind 255", {.kind = 255}, {}},
@@ -96,68 +93,48 @@ const BeaconCase kBeaconCases[] = {
     {"NDB FF FF", {.bcd_low = 0xFF, .bcd_high = 0xFF}, {.frequency_text = "16665"}},  // 165*100+165
     {"VOR 103.5",
      {.kind = 29, .bcd_low = 0x50, .bcd_high = 0x03},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "103.5", .ident_text = "VOR1"}},
+     {.type_text = "VOR", .type_code = "3", .frequency_text = "103.5"}},
     {"VOR 113.9",
      {.kind = 29, .bcd_low = 0x90, .bcd_high = 0x13},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "113.9", .ident_text = "VOR1"}},
+     {.type_text = "VOR", .type_code = "3", .frequency_text = "113.9"}},
     {"VOR 113.05",
      {.kind = 29, .bcd_low = 0x05, .bcd_high = 0x13},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "113.05", .ident_text = "VOR1"}},
+     {.type_text = "VOR", .type_code = "3", .frequency_text = "113.05"}},
     {"VOR 108, no point",
      {.kind = 29, .bcd_low = 0x00, .bcd_high = 0x08},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "108", .ident_text = "VOR1"}},
+     {.type_text = "VOR", .type_code = "3", .frequency_text = "108"}},
     {"VOR FF FF",
      {.kind = 29, .bcd_low = 0xFF, .bcd_high = 0xFF},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "266.65", .ident_text = "VOR1"}},
+     {.type_text = "VOR", .type_code = "3", .frequency_text = "266.65"}},
     // The range word in nautical miles.
     {"range 1852", {.range = 1852}, {.range_nm = 256.0f}},
     {"range 65535", {.range = 65535}, {.range_nm = 9058.833984375f}},  // the single nearest
     // East and north: the shifted word and the fraction byte; the text is
     // the whole number, a half going up.
-    {"east 0", {.east_word = 49152}, {.east = 0.0, .east_text = " 0"}},
+    {"east 0", {.east_word = 49152}, {.east = 0.0, .east_whole = 0}},
     {"east 255/256 below 16384",
      {.east_fraction = 255, .east_word = 65535},
-     {.east = 16383.0 + 255.0 / 256.0, .east_text = " 16384"}},
-    {"east a half",
-     {.east_fraction = 128, .east_word = 0},
-     {.east = 16384.5, .east_text = " 16385"}},
+     {.east = 16383.0 + 255.0 / 256.0, .east_whole = 16384}},
+    {"east a half", {.east_fraction = 128, .east_word = 0}, {.east = 16384.5, .east_whole = 16385}},
     {"east under a half",
      {.east_fraction = 127, .east_word = 0},
-     {.east = 16384.0 + 127.0 / 256.0, .east_text = " 16384"}},
+     {.east = 16384.0 + 127.0 / 256.0, .east_whole = 16384}},
     {"east 65535.5",
      {.east_fraction = 128, .east_word = 49151},
-     {.east = 65535.5, .east_text = " 65536"}},
-    {"north 0", {.north_word = 49152}, {.north = 0.0, .north_text = " 0"}},
+     {.east = 65535.5, .east_whole = 65536}},
+    {"north 0", {.north_word = 49152}, {.north = 0.0, .north_whole = 0}},
     {"north 255/256 below 16384",
      {.north_fraction = 255, .north_word = 65535},
-     {.north = 16383.0 + 255.0 / 256.0, .north_text = " 16384"}},
+     {.north = 16383.0 + 255.0 / 256.0, .north_whole = 16384}},
     {"north a half",
      {.north_fraction = 128, .north_word = 0},
-     {.north = 16384.5, .north_text = " 16385"}},
+     {.north = 16384.5, .north_whole = 16385}},
     {"north under a half",
      {.north_fraction = 127, .north_word = 0},
-     {.north = 16384.0 + 127.0 / 256.0, .north_text = " 16384"}},
+     {.north = 16384.0 + 127.0 / 256.0, .north_whole = 16384}},
     {"north 65535.5",
      {.north_fraction = 128, .north_word = 49151},
-     {.north = 65535.5, .north_text = " 65536"}},
-    // The ident: the type and the record number's digits, whole here (the
-    // planner field cuts it).
-    {"ident VOR12",
-     {.kind = 29},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "100", .ident_text = "VOR12"},
-     12},
-    {"ident VOR123",
-     {.kind = 29},
-     {.type_text = "VOR", .type_code = "3", .frequency_text = "100", .ident_text = "VOR123"},
-     123},
-    {"ident NDB1000", {}, {.ident_text = "NDB1000"}, 1000},
-    // Its digits in whole numbers up to 9999999; any other number takes its
-    // number text.
-    {"ident NDB9999999", {}, {.ident_text = "NDB9999999"}, 9'999'999},
-    {"ident NDB1E+07", {}, {.ident_text = "NDB1E+07"}, 10'000'000},
-    {"ident NDB0", {}, {.ident_text = "NDB0"}, 0},
-    {"ident NDB2.5", {}, {.ident_text = "NDB2.5"}, 2.5f},
-    {"ident NDB-3", {}, {.ident_text = "NDB-3"}, -3},
+     {.north = 65535.5, .north_whole = 65536}},
 };
 
 void expect_beacon(const NavaidEntry& entry, const BeaconEntry& expected) {
@@ -166,10 +143,9 @@ void expect_beacon(const NavaidEntry& entry, const BeaconEntry& expected) {
   EXPECT_EQ(entry.frequency_text, expected.frequency_text);
   EXPECT_EQ(entry.range_nm, expected.range_nm);
   EXPECT_EQ(entry.east, expected.east);
-  EXPECT_EQ(entry.east_text, expected.east_text);
+  EXPECT_EQ(entry.east_whole, expected.east_whole);
   EXPECT_EQ(entry.north, expected.north);
-  EXPECT_EQ(entry.north_text, expected.north_text);
-  EXPECT_EQ(entry.ident_text, expected.ident_text);
+  EXPECT_EQ(entry.north_whole, expected.north_whole);
 }
 
 TEST(RadioBeacon, RecordsDecodeToTheirEntries) {
@@ -199,10 +175,9 @@ TEST(RadioBeacon, RecordIsReadFromItsPositionInTheSection) {
                         .frequency_text = "113.9",
                         .range_nm = 256.0f,
                         .east = 16384.5,
-                        .east_text = " 16385",
+                        .east_whole = 16385,
                         .north = 0.0,
-                        .north_text = " 0",
-                        .ident_text = "VOR2"});
+                        .north_whole = 0});
 }
 
 // --- ILS -------------------------------------------------------------------
@@ -429,9 +404,8 @@ NavaidEntry earlier_entry() {
   e.line_shape = LineShape::kWithCourse;
   e.writes_planner_record = true;
   e.type_code = "9";
-  e.ident_text = "OLD7";
-  e.north_text = " 11";
-  e.east_text = " 22";
+  e.north_whole = 11;
+  e.east_whole = 22;
   return e;
 }
 
@@ -442,7 +416,7 @@ struct LeavesCase {
   std::string record;
   Decoder decode;
   bool keeps_course_and_slope;
-  bool keeps_planner_texts;  // type code, ident and whole grid texts
+  bool keeps_planner_values;  // type code and whole grid numbers
 };
 
 TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
@@ -472,16 +446,14 @@ TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
       EXPECT_EQ(entry.course, 0.0f);
       EXPECT_EQ(entry.slope, 0.0f);
     }
-    if (c.keeps_planner_texts) {
+    if (c.keeps_planner_values) {
       EXPECT_EQ(entry.type_code, "9");
-      EXPECT_EQ(entry.ident_text, "OLD7");
-      EXPECT_EQ(entry.north_text, " 11");
-      EXPECT_EQ(entry.east_text, " 22");
+      EXPECT_EQ(entry.north_whole, 11u);
+      EXPECT_EQ(entry.east_whole, 22u);
     } else {
       EXPECT_EQ(entry.type_code, "4");
-      EXPECT_EQ(entry.ident_text, "NDB7");  // the number is the entry's own
-      EXPECT_EQ(entry.north_text, " 16384");
-      EXPECT_EQ(entry.east_text, " 16384");
+      EXPECT_EQ(entry.north_whole, 16384u);
+      EXPECT_EQ(entry.east_whole, 16384u);
     }
   }
 }
