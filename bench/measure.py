@@ -7,7 +7,7 @@ records, each with its listing line and its planner record):
   instructions per record   callgrind's count of a full run less that of an
                             early-end run (a scenery of the same size whose
                             section is too small to be walked), / 1,400;
-                            repeatable on a noisy machine          budget 870
+                            repeatable on a noisy machine          budget 795
   wall-time ratio           median over paired runs (at least 60) of the
                             full run's time over the floor's: tarnweld_floor
                             (floor.cc) makes the system calls a run must
@@ -48,7 +48,7 @@ RECORDS = 1400
 RECORD_LENGTH = 20
 PLANNER_RECORD = 300
 HEADER_SIZE = 73
-BUDGET_INSTRUCTIONS = 870
+BUDGET_INSTRUCTIONS = 795
 BUDGET_RATIO = 1.10
 BUDGET_MEMORY_KIB = 1024
 SKIPPED = 77

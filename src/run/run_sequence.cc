@@ -236,9 +236,9 @@ int close_files(RunState& run, OutputChannel& screen, int status) {
 
 }  // namespace
 
-void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
+void walk_records(ByteString section, NavaidEntry& entry, OutputChannel& listing,
                   OutputFile& planner, std::string_view base_name, const EntrySinks* sinks) {
-  const ByteString s(section);
+  const ByteString s = section;
   const auto n = static_cast<long>(s.size());
   long p = 1;
   PlannerWriter planner_file = planner_writer(planner, base_name);

@@ -44,6 +44,7 @@
 #include "platform/console.h"
 #include "run/options.h"
 #include "run/version.h"
+#include "scenery/field_decoders.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 
@@ -57,7 +58,7 @@ namespace tarnweld {
 // Walks the section's records, writing a line for each and a planner record
 // for each NDB and VOR; with `sinks`, each entry goes there too, right after
 // its line. Precondition: the section holds at least 9 bytes.
-void walk_records(const NavaidSection& section, NavaidEntry& entry, OutputChannel& listing,
+void walk_records(ByteString section, NavaidEntry& entry, OutputChannel& listing,
                   OutputFile& planner, std::string_view base_name,
                   const EntrySinks* sinks = nullptr);
 

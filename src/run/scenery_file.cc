@@ -23,7 +23,7 @@ NavaidSection read_navaid_section(const std::string& name, const SceneryHeader& 
                                   std::optional<InputFile>& file) {
   file = open_scenery_file(name);
   const SectionBounds bounds = section_bounds(header);
-  std::vector<std::uint8_t> bytes(bounds.size);
+  NavaidSection bytes(bounds.size);  // not zeroed: read_at sets every byte
   read_at(*file, bounds.offset, bytes);
   return navaid_section(std::move(bytes), bounds.size);
 }

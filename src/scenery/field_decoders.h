@@ -113,10 +113,13 @@ struct RecordField {
   return whole * kFractionUnit + static_cast<std::uint32_t>(byte_value(fraction, where));
 }
 
-// The same of a fraction byte's and a grid word's values.
+// The same of a fraction byte's and a grid word's values (0-255, 0-65535),
+// in integers: grid_shift of a word is the word plus 16384, modulo 65536.
 [[nodiscard]] inline std::uint32_t grid_in_256ths(int fraction, int word) {
   constexpr std::uint32_t kFractionUnit = 256;
-  const auto whole = static_cast<std::uint32_t>(grid_shift(static_cast<float>(word)));
+  constexpr std::uint32_t kGridOffset = 16384;  // grid_shift's, of the stored word 0
+  constexpr std::uint32_t kWordValues = 65536;
+  const std::uint32_t whole = (static_cast<std::uint32_t>(word) + kGridOffset) % kWordValues;
   return whole * kFractionUnit + static_cast<std::uint32_t>(fraction);
 }
 

@@ -53,7 +53,7 @@ SectionBounds section_bounds(const SceneryHeader& header) {
   return {header.section_start, static_cast<std::size_t>(size)};
 }
 
-NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size) {
+NavaidSection navaid_section(NavaidSection bytes_read, std::size_t size) {
   bytes_read.resize(size, 0);
   return bytes_read;
 }

@@ -14,8 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tarnweld {
@@ -83,11 +87,37 @@ struct SectionBounds {
 };
 [[nodiscard]] SectionBounds section_bounds(const SceneryHeader& header);
 
-using NavaidSection = std::vector<std::uint8_t>;
+// An allocator whose elements made with no value are left as they are, not
+// zeroed: the section is made at its full size and then read over, so a
+// fill of zeros first would write its 29,000 bytes once for nothing. Every
+// element made with a value (a size and a value, a resize with a value, a
+// list) has that value.
+template <class T>
+struct OverwriteAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = OverwriteAllocator<U>;
+  };
+  OverwriteAllocator() = default;
+  template <class U>
+  explicit OverwriteAllocator(const OverwriteAllocator<U>& /*other*/) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The section's bytes. A section made with a size alone holds bytes not yet
+// set: its maker reads over all of them (read_at zeroes what the file lacks).
+using NavaidSection = std::vector<std::uint8_t, OverwriteAllocator<std::uint8_t>>;
 
 // The section from the bytes read at its offset: the first `size` of them,
 // zero bytes standing in for those beyond the end of the file. The bytes are
 // taken over, not copied: a copy would move the whole section once more.
-[[nodiscard]] NavaidSection navaid_section(std::vector<std::uint8_t> bytes_read, std::size_t size);
+[[nodiscard]] NavaidSection navaid_section(NavaidSection bytes_read, std::size_t size);
 
 }  // namespace tarnweld

@@ -35,18 +35,29 @@ constexpr int decimal_digit_count(std::uint64_t v) {
   return guess + (v >= power_of_ten(guess) ? 1 : 0);
 }
 
+// The two decimal digits of each number below 100 as the values 0 to 9 of
+// two bytes, the tens in the lower: a table built once.
+inline constexpr std::array<std::uint16_t, 100> kDigitLanePairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (std::uint32_t i = 0; i < pairs.size(); ++i) {
+    pairs[i] = static_cast<std::uint16_t>((i % 10) << 8 | i / 10);
+  }
+  return pairs;
+}();
+
 // The four decimal digits of v < 10^4 as the values 0 to 9 of the four
 // bytes of one 32-bit word, the first digit in the lowest byte; the same for
-// eight digits of v < 10^8 in a 64-bit word. The number is split in lanes
-// side by side, into hundreds and then into tens, each split one multiply
-// and one shift for every lane at once: 10486 / 2^20 is 1/100 and 103 / 2^10
-// is 1/10 cut exactly for the lanes' values (checked for every v,
+// eight digits of v < 10^8 in a 64-bit word. Four digits are the lanes of
+// their hundreds and of the rest from the table of pairs, split by one
+// multiply and one shift (10486 / 2^20 is 1/100, cut exactly below 10^4).
+// Eight are split in lanes side by side, into halves, hundreds and then
+// tens, each split one multiply and one shift for every lane at once: 103 /
+// 2^10 is 1/10 cut exactly for the lanes' values (checked for every v,
 // decimal_digits_test.cc). Example: 1234 gives the bytes 1, 2, 3, 4.
 constexpr std::uint32_t four_digit_lanes(std::uint32_t v) {
   const std::uint32_t hundreds = v * 10486 >> 20;
-  const std::uint32_t lanes = (v - 100 * hundreds) << 16 | hundreds;
-  const std::uint32_t tens = (lanes * 103 >> 10) & 0x000F'000FU;
-  return tens + ((lanes - 10 * tens) << 8);
+  const std::uint32_t rest = kDigitLanePairs[v - 100 * hundreds];
+  return kDigitLanePairs[hundreds] | rest << 16;
 }
 
 constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {

@@ -85,6 +85,11 @@ TEST(GridSweepTest, EveryWholeGridValueGivesThePlannerTexts) {
             static_cast<float>(whole_of(grid_in_256ths(north_word, north_fraction))));
         const std::string what =
             "east word " + std::to_string(word) + " fraction " + std::to_string(fraction);
+        // The record is whole, so its grid values come by the integer road:
+        // the values themselves too, exact, as the listing takes them.
+        found.check(what + " east", grid_in_256ths(word, fraction) / 256.0, entry.east);
+        found.check(what + " north", grid_in_256ths(north_word, north_fraction) / 256.0,
+                    entry.north);
         found.check(what + " east_whole", whole_of(grid_in_256ths(word, fraction)),
                     entry.east_whole);
         found.check(what + " north_whole", whole_of(grid_in_256ths(north_word, north_fraction)),

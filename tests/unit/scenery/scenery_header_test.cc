@@ -192,7 +192,7 @@ TEST(SectionBounds, LargestSectionIsTakenOneMoreIsOutOfStringSpace) {
 }
 
 TEST(NavaidSection, BytesBeyondTheFileEndAreZeroBytes) {
-  const std::vector<std::uint8_t> read{1, 2, 3};
+  const NavaidSection read{1, 2, 3};
   EXPECT_EQ(navaid_section(read, 5), (NavaidSection{1, 2, 3, 0, 0}));
   EXPECT_EQ(navaid_section(read, 2), (NavaidSection{1, 2}));
   EXPECT_EQ(navaid_section({}, 2), (NavaidSection{0, 0}));
