@@ -281,9 +281,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   place(tarnweld::kHeaderLayout.scenery_title.offset, title);
   place(tarnweld::kHeaderLayout.center_east.offset, centre);  // centre north follows it
   const tarnweld::SceneryHeader header = tarnweld::decode_scenery_header(header_bytes);
-  tarnweld::NavaidSection section(section_bytes.begin(), section_bytes.end());
+  tarnweld::NavaidSection section;
+  section.reserve(section_bytes.size());
+  for (const char c : section_bytes) section.push_back(static_cast<std::uint8_t>(c));
   if (section.size() < static_cast<std::size_t>(tarnweld::kSmallestSection)) {
-    section.resize(static_cast<std::size_t>(tarnweld::kSmallestSection));
+    section.resize(static_cast<std::size_t>(tarnweld::kSmallestSection), 0);
   }
 
   const WrittenOutputs written = write_outputs(header, section, name);
