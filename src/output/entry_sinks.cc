@@ -1,6 +1,5 @@
 #include "output/entry_sinks.h"
 
-#include <optional>
 #include <string_view>
 
 #include "output/csv_file.h"
@@ -17,27 +16,13 @@ void hand_on(const EntrySinks& sinks, const NavaidEntry& entry) {
   if (sinks.map != nullptr) sinks.map->entries.push_back(entry);
 }
 
-namespace {
-
-// The map's words for how the run ended: a record of 0 is none, the run
-// having stopped after its walk.
-MapFailure failure_of_stop(const std::optional<MapStop>& stop) {
-  if (!stop) return {};
-  return MapFailure{
-      .number = stop->number,
-      .message = stop->message,
-      .record = stop->record > 0 ? std::optional(static_cast<float>(stop->record)) : std::nullopt};
-}
-
-}  // namespace
-
 void write_map_draft(OutputFile& map, const MapDraft& draft) {
   const MapHeading heading{
       .scenery_title = std::string_view(draft.header.scenery_title.data(), kTitleSize),
       .file_name = draft.scenery_name,
       .center_north = draft.header.center_north,
       .center_east = draft.header.center_east,
-      .failure = failure_of_stop(draft.stop)};
+      .failure = draft.stop.value_or(MapFailure{})};
   write_map(map, heading, draft.entries);
 }
 

@@ -18,27 +18,19 @@
 #include <string_view>
 #include <vector>
 
+#include "output/map/map_heading.h"
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 
 namespace tarnweld {
 
-// How a run that failed ended, for the map to tell: its first failure.
-struct MapStop {
-  int number = 0;            // the failure's error number
-  std::string_view message;  // its message, as the report gives it (error_message)
-  // The sequence of the record the run stopped at; 0 at none: before the
-  // first, or at a failure closing the files before the map is drawn.
-  int record = 0;
-};
-
 // What the map shows, gathered while the run walks its records.
 struct MapDraft {
   std::string scenery_name;          // the scenery file's name, as formed
   SceneryHeader header;              // its title and centre head the map
   std::vector<NavaidEntry> entries;  // every entry listed, in record order
-  std::optional<MapStop> stop;       // none after a normal end
+  std::optional<MapFailure> stop;    // the run's first failure; none after a normal end
 };
 
 // Where the walk hands each entry it has listed: each output present only

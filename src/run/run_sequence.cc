@@ -195,12 +195,12 @@ std::optional<RunError> failure_of(OutputChannel& screen, Step&& step) {
 int exit_status(const RunError& error) { return error.is_break ? kBreakExitStatus : error.number; }
 
 // Keeps the run's first failure in the map's draft, for the map to tell how
-// the run ended: `record` is the record the walk was at, 0 where the run
+// the run ended: `record` is the record the walk was at, none where the run
 // stopped at none (before the first, or at the close).
-void note_stop(RunState& run, const RunError& failure, int record) {
+void note_stop(RunState& run, const RunError& failure, std::optional<float> record) {
   if (!run.map_draft || run.map_draft->stop || failure.is_break) return;
-  run.map_draft->stop =
-      MapStop{.number = failure.number, .message = error_message(failure.number), .record = record};
+  run.map_draft->stop = MapFailure{
+      .number = failure.number, .message = error_message(failure.number), .record = record};
 }
 
 // Closes every open file in the run's order, the map drawn from its draft
@@ -210,7 +210,7 @@ int close_files(RunState& run, OutputChannel& screen, int status) {
   const auto closing = [&](auto&& step) {
     const std::optional<RunError> failure = failure_of(screen, step);
     if (!failure) return;
-    note_stop(run, *failure, 0);
+    note_stop(run, *failure, std::nullopt);
     if (status == 0) status = exit_status(*failure);
   };
   closing([&] {
@@ -238,19 +238,18 @@ int close_files(RunState& run, OutputChannel& screen, int status) {
 
 void walk_records(ByteString section, NavaidEntry& entry, OutputChannel& listing,
                   OutputFile& planner, std::string_view base_name, const EntrySinks* sinks) {
-  const ByteString s = section;
-  const auto n = static_cast<long>(s.size());
+  const auto n = static_cast<long>(section.size());
   long p = 1;
   PlannerWriter planner_file = planner_writer(planner, base_name);
   entry.sequence = 0;
   do {
     entry.sequence += 1;
     const auto length = static_cast<long>(
-        word_value(take_bytes(s, p + kLengthWord.position - 1, kLengthWord.width)));
+        word_value(take_bytes(section, p + kLengthWord.position - 1, kLengthWord.width)));
     const RecordKind& kind = record_kind(length);
     entry.line_shape = kind.line_shape;
     entry.writes_planner_record = kind.writes_planner_record;
-    kind.decode(s, p, length, entry);
+    kind.decode(section, p, length, entry);
     write_listing_line(listing, entry);
     if (sinks != nullptr) hand_on(*sinks, entry);
     if (entry.writes_planner_record) write_planner_record(planner_file, entry);
@@ -267,7 +266,8 @@ int run_program(std::optional<std::string_view> name_word, Console& console,
   if (const std::optional<RunError> failure =
           failure_of(screen, [&] { run_steps(name_word, console, extra, screen, run); })) {
     status = exit_status(*failure);
-    note_stop(run, *failure, static_cast<int>(run.entry.sequence));
+    note_stop(run, *failure,
+              run.entry.sequence > 0 ? std::optional(run.entry.sequence) : std::nullopt);
   }
   // The end of the run, whatever it was, has the reserve's memory.
   give_back_reserve();
