@@ -21,9 +21,7 @@ const std::string kPrompt = "Scenery to decode (no .SC1 !)";
 TEST_F(RedirectedReplyTest, ReplyKeeps255Bytes) {
   // A path of 255 bytes whose last bytes name the file: each byte kept or
   // dropped shows in the name of the scenery file the run creates.
-  std::string full;
-  while (full.size() < 252) full += "./";
-  full += "abc";
+  const std::string full = longest_reply_path();
   ASSERT_EQ(full.size(), 255u);
   struct Case {
     const char* name;

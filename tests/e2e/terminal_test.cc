@@ -297,9 +297,7 @@ TEST_F(TerminalTest, EchoOfTypingAndRemoval) {
 
 TEST_F(TerminalTest, ReplyTakesAtMost255Bytes) {
   // A path of 255 bytes that names a short file, so that the run goes on.
-  std::string full;
-  while (full.size() < 252) full += "./";
-  full += "abc";
+  const std::string full = longest_reply_path();
   ASSERT_EQ(full.size(), 255u);
 
   const std::unique_ptr<PtyRun> run = start({});
@@ -343,9 +341,7 @@ TEST_F(TerminalTest, CtrlCAtThePromptIsABreak) {
 
 TEST_F(TerminalTest, KeyboardWithTheOutputRedirected) {
   // A path of 255 bytes that names a short file.
-  std::string full;
-  while (full.size() < 252) full += "./";
-  full += "abc";
+  const std::string full = longest_reply_path();
   ASSERT_EQ(full.size(), 255u);
   struct Case {
     const char* name;

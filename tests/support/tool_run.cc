@@ -220,6 +220,13 @@ std::optional<std::string> read_file_bytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::string longest_reply_path() {
+  std::string path;
+  while (path.size() < 252) path += "./";
+  path += "abc";
+  return path;
+}
+
 std::size_t occurrences(std::string_view text, std::string_view part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;

@@ -120,6 +120,11 @@ struct RunOptions {
 // is not empty.
 [[nodiscard]] std::size_t occurrences(std::string_view text, std::string_view part);
 
+// A relative path of 255 bytes, the longest reply, that names the short file
+// "abc": "./" again and again, then "abc". Each byte of a reply kept or
+// dropped shows in the name of the scenery file a run creates.
+[[nodiscard]] std::string longest_reply_path();
+
 // Whether `text` is exactly the failure report of `message`:
 // "\r\n<message> in line No line number in module TARNWELD at address
 // XXXX:XXXX\r\n", X an upper-case hexadecimal digit.

@@ -343,9 +343,7 @@ TEST_F(WindowsConsoleTest, ABreakAtAnyMomentEndsTheRunWith130) {
 // behind the prompt, 130, no closing prompt.
 TEST_F(WindowsConsoleTest, KeyboardWithTheOutputRedirected) {
   // A path of 255 bytes that names a short file.
-  std::string full;
-  while (full.size() < 252) full += "./";
-  full += "abc";
+  const std::string full = longest_reply_path();
   ASSERT_EQ(full.size(), 255u);
   struct Case {
     const char* name;
