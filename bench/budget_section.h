@@ -44,7 +44,7 @@ inline NavaidSection budget_section() {
 inline std::vector<NavaidEntry> budget_entries(const NavaidSection& section) {
   std::vector<NavaidEntry> entries(kBudgetRecords);
   for (std::size_t i = 0; i < kBudgetRecords; ++i) {
-    entries[i].sequence = static_cast<float>(i + 1);
+    entries[i].sequence = static_cast<std::uint32_t>(i + 1);
     decode_radio_beacon(section, static_cast<long>(i * kBudgetRecordLength + 1), entries[i]);
   }
   return entries;

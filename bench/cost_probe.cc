@@ -96,7 +96,7 @@ constexpr NamedPiece kPieces[] = {
      [](Bench& b, std::size_t i) {
        b.entry.sequence = b.entries[i].sequence;
        decode_radio_beacon(b.section, static_cast<long>(i * kBudgetRecordLength + 1), b.entry);
-       sink = sink + b.entry.north_whole;
+       sink = sink + b.entry.north_256ths;
      }},
     {"line",
      [](Bench& b, std::size_t i) {
@@ -110,7 +110,7 @@ constexpr NamedPiece kPieces[] = {
      }},
     {"text_whole",
      [](Bench& b, std::size_t i) {
-       sink = sink + number_text(whole_grid_value(b.entries[i].east)).size();
+       sink = sink + number_text(whole_grid_value(b.entries[i].east())).size();
      }},
     {"text_frequency",
      [](Bench& b, std::size_t i) { sink = sink + number_text(b.frequencies[i]).size(); }},
@@ -123,14 +123,14 @@ constexpr NamedPiece kPieces[] = {
     {"field_grid",
      [](Bench& b, std::size_t i) {
        b.line.clear();
-       fill_template(b.line, kGridField, {b.entries[i].north});
+       fill_template(b.line, kGridField, {b.entries[i].north()});
        write_line(b.listing, b.line);
        keep_small(b.listing_file);
      }},
     {"field_range",
      [](Bench& b, std::size_t i) {
        b.line.clear();
-       fill_template(b.line, kRangeField, {b.entries[i].range_nm});
+       fill_template(b.line, kRangeField, {b.entries[i].range_nm()});
        write_line(b.listing, b.line);
        keep_small(b.listing_file);
      }},

@@ -151,7 +151,7 @@ void fill_field(benchmark::State& state, const LineTemplate<N>& field,
 void BM_FillGridField(benchmark::State& state) {
   static constexpr auto kField = make_template<1>("#####.####");
   std::vector<double> values;
-  for (const NavaidEntry& e : budget_entries(budget_section())) values.push_back(e.north);
+  for (const NavaidEntry& e : budget_entries(budget_section())) values.push_back(e.north());
   fill_field(state, kField, values);
 }
 BENCHMARK(BM_FillGridField);
@@ -159,7 +159,7 @@ BENCHMARK(BM_FillGridField);
 void BM_FillRangeField(benchmark::State& state) {
   static constexpr auto kField = make_template<1>("###.#");
   std::vector<float> values;
-  for (const NavaidEntry& e : budget_entries(budget_section())) values.push_back(e.range_nm);
+  for (const NavaidEntry& e : budget_entries(budget_section())) values.push_back(e.range_nm());
   fill_field(state, kField, values);
 }
 BENCHMARK(BM_FillRangeField);
@@ -177,7 +177,7 @@ BENCHMARK(BM_FillNumberField);
 void BM_NumberTextWholeSingle(benchmark::State& state) {
   std::vector<float> values;
   for (const NavaidEntry& e : budget_entries(budget_section())) {
-    values.push_back(whole_grid_value(e.east));
+    values.push_back(whole_grid_value(e.east()));
   }
   std::size_t i = 0;
   for (auto _ : state) {

@@ -27,9 +27,9 @@ void append_csv_row(std::string& out, const NavaidEntry& entry) {
   out += ',';
   append_csv_field(out, listed_type(entry));
   out += ',';
-  append_exact_decimal(out, entry.north);
+  append_exact_decimal(out, entry.north());
   out += ',';
-  append_exact_decimal(out, entry.east);
+  append_exact_decimal(out, entry.east());
   out += ',';
   append_listed(out, ListedField::kRange, entry);
   out += ',';

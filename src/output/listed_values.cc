@@ -30,13 +30,13 @@ static_assert(kUnits.size() == kNavaidKindCount, "a unit for each navaid kind");
 TemplateValue value_of(ListedField field, const NavaidEntry& entry) {
   switch (field) {
     case ListedField::kNumber:
-      return entry.sequence;
+      return static_cast<float>(entry.sequence);
     case ListedField::kNorth:
-      return entry.north;
+      return entry.north();
     case ListedField::kEast:
-      return entry.east;
+      return entry.east();
     case ListedField::kRange:
-      return entry.range_nm;
+      return entry.range_nm();
     case ListedField::kCourse:
       return entry.course;
     case ListedField::kSlope:
@@ -48,8 +48,12 @@ TemplateValue value_of(ListedField field, const NavaidEntry& entry) {
 }  // namespace
 
 void append_listed(std::string& out, ListedField field, const NavaidEntry& entry) {
+  append_listed_value(out, field, value_of(field, entry));
+}
+
+void append_listed_value(std::string& out, ListedField field, TemplateValue value) {
   const std::size_t start = out.size();
-  fill_template(out, kFields[static_cast<std::size_t>(field)], {value_of(field, entry)});
+  fill_template(out, kFields[static_cast<std::size_t>(field)], {value});
   out.resize(out.size() - kLineEnd.size());
   std::size_t first = start;
   while (first < out.size() && out[first] == kBlank) ++first;

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "scenery/navaid_entry.h"
+#include "text/fill_template.h"
 
 namespace tarnweld {
 
@@ -25,6 +26,11 @@ enum class ListedField { kNumber, kNorth, kEast, kRange, kCourse, kSlope };
 
 // Appends the field's text of the entry's value.
 void append_listed(std::string& out, ListedField field, const NavaidEntry& entry);
+
+// The same of a value given alone, such as the scenery's centre (a grid
+// value in 65536ths, which no entry holds): a float for the number and the
+// range, a double for a grid value.
+void append_listed_value(std::string& out, ListedField field, TemplateValue value);
 
 // The type text without its trailing blanks: "NDB", "OM".
 [[nodiscard]] std::string_view listed_type(const NavaidEntry& entry);

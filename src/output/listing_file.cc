@@ -44,9 +44,9 @@ void write_filled(OutputChannel& listing, const LineTemplate<N>& pattern,
 }
 
 // The short line's fields, and its template with the line end: what
-// put_beacon_line appends (behind the number field, after a number too wide
+// put_short_line appends (behind the number field, after a number too wide
 // for it) before it writes the fields over their places.
-namespace beacon_line {
+namespace short_line {
 constexpr const auto& kFields = kShortLineTemplate.fields;
 constexpr const TemplateField& kNumber = kFields[0];
 constexpr const TemplateField& kType = kFields[1];
@@ -69,32 +69,41 @@ static_assert(kNumber.start == 0 && kNumber.kind == TemplateField::Kind::kNumber
 static_assert(kType.kind == TemplateField::Kind::kText && kType.width <= kFieldReach);
 static_assert(kFrequency.kind == TemplateField::Kind::kText && kFrequency.width <= kFieldReach);
 static_assert(field_writers::takes_256ths(kNorth) && field_writers::takes_256ths(kEast));
+static_assert(kRange.kind == TemplateField::Kind::kNumber && kRange.point && kRange.after == 1 &&
+              kRange.before <= 4);
 // The line has no width of its own beyond the number's: every field behind
 // it takes exactly its template's width.
 constexpr std::uint32_t kNumberLimit = 10'000'000;  // whole numbers the digit road takes
 constexpr std::size_t kWidestNumberText = 8;        // "%" and seven digits
-}  // namespace beacon_line
+}  // namespace short_line
+
+// The range as the listing's field rounds it to its one place, in tenths.
+std::uint32_t listed_range_tenths(float range_nm) {
+  // The single times 10 is exact in a double, and never a half: a half
+  // would make the single a multiple of 1/20 that is not one of 1/4, which
+  // no binary fraction is. Adding the half and cutting rounds it to the
+  // nearest.
+  constexpr double kTenths = 10;
+  return static_cast<std::uint32_t>(static_cast<double>(range_nm) * kTenths + 0.5);
+}
 
 }  // namespace
 
-bool put_beacon_line(std::string& line, const NavaidEntry& entry) {
-  using namespace beacon_line;
+bool put_short_line(std::string& line, const NavaidEntry& entry) {
+  using namespace short_line;
   // The values' domains first, so that nothing is appended for an entry
   // outside them.
-  const float n = entry.sequence;
-  if (!(n >= 1 && n < static_cast<float>(kNumberLimit))) return false;
-  const auto number = static_cast<std::uint32_t>(n);
-  if (static_cast<float>(number) != n) return false;
-  std::uint32_t north = 0;
-  std::uint32_t east = 0;
+  const std::uint32_t number = entry.sequence;
+  const std::uint32_t north = entry.north_256ths;
+  const std::uint32_t east = entry.east_256ths;
+  const std::uint32_t range = listed_range_tenths(entry.range_nm());
   constexpr std::uint32_t kWholeLimit = power_of_ten(kNorth.before);
   static_assert(kEast.before == kNorth.before);
-  if (!field_writers::is_256ths(entry.north, north) || (north >> 8) >= kWholeLimit ||
-      !field_writers::is_256ths(entry.east, east) || (east >> 8) >= kWholeLimit) {
+  constexpr std::uint32_t kRangeLimit = power_of_ten(kRange.before + kRange.after);
+  if (number >= kNumberLimit || (north >> 8) >= kWholeLimit || (east >> 8) >= kWholeLimit ||
+      range >= kRangeLimit) {
     return false;
   }
-  const FieldNumber range = field_number(entry.range_nm, kRange.after);
-  if (!field_writers::fits_lanes(kRange, range)) return false;
   // The number: its positions over the template's, or "%" and its digits
   // where it is too wide for them (the line grows by as much).
   if (number < power_of_ten(kNumber.before)) {
@@ -113,7 +122,10 @@ bool put_beacon_line(std::string& line, const NavaidEntry& entry) {
   entry.type_text.put_field<kType.width>(at + kType.start);
   field_writers::put_256ths(at + kNorth.start, kNorth, north);
   field_writers::put_256ths(at + kEast.start, kEast, east);
-  field_writers::put_number_in_lanes(at + kRange.start, kRange, range);
+  char* const range_point =
+      field_writers::put_whole_positions(at + kRange.start, kRange.before, range / 10);
+  range_point[0] = '.';
+  range_point[1] = static_cast<char>('0' + range % 10);
   entry.frequency_text.put_field<kFrequency.width>(at + kFrequency.start);
   return true;
 }
@@ -146,14 +158,15 @@ void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
   write_line_in_place(listing, [&](std::string& buffer) {
     switch (entry.line_shape) {
       case LineShape::kShort:
-        if (put_beacon_line(buffer, entry)) return;
-        fill_known<kShortLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
-                                       entry.east, entry.range_nm, entry.frequency_text);
+        if (put_short_line(buffer, entry)) return;
+        fill_known<kShortLineTemplate>(buffer, static_cast<float>(entry.sequence), entry.type_text,
+                                       entry.north(), entry.east(), entry.range_nm(),
+                                       entry.frequency_text);
         return;
       case LineShape::kWithCourse:
-        fill_known<kLongLineTemplate>(buffer, entry.sequence, entry.type_text, entry.north,
-                                      entry.east, entry.range_nm, entry.frequency_text,
-                                      entry.course, entry.slope);
+        fill_known<kLongLineTemplate>(buffer, static_cast<float>(entry.sequence), entry.type_text,
+                                      entry.north(), entry.east(), entry.range_nm(),
+                                      entry.frequency_text, entry.course, entry.slope);
         return;
     }
   });

@@ -43,13 +43,13 @@ void write_listing_heading(OutputChannel& listing, std::string_view scenery_name
 // Writes the line of the entry's record.
 void write_listing_line(OutputChannel& listing, const NavaidEntry& entry);
 
-// Appends the short line of the entry to `line` from its values' small
-// domains, as an NDB or VOR record gives them: a whole record number below
-// 10^7, grid values in whole 256ths below 2^24 of them, a range shown in
-// its field's five places. Gives
-// false and appends nothing for an entry outside them, which the general
-// fill writes. What it appends is what fill_known<kShortLineTemplate> does
+// Appends the short line of the entry to `line` from its values' own
+// domains, as every record but an ILS gives them: a whole record number
+// below 10^7, grid values in 256ths whose whole parts fit their fields, a
+// range shown in its field's five places. Gives false and appends nothing
+// for an entry outside them, which the general fill writes. What it appends
+// is what fill_known<kShortLineTemplate> does with the entry's values
 // (tests/exhaustive holds the two together over those domains).
-[[nodiscard]] bool put_beacon_line(std::string& line, const NavaidEntry& entry);
+[[nodiscard]] bool put_short_line(std::string& line, const NavaidEntry& entry);
 
 }  // namespace tarnweld

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -41,28 +42,35 @@ constexpr std::uint32_t kDigitsLimit = 100'000'000;
 // The digits of the whole number v, left-aligned in a field of `Width`
 // bytes, cut to it or padded with blanks: the text the free-format number
 // text of v is without its blank. A number whose digits fit the field is
-// written into it from its lanes; a wider one is cut from its digits.
+// written into it from its lanes, the leading zero lanes shifted out and
+// blanks behind; a wider one is cut from its digits.
 template <std::size_t Width>
 void put_whole_field(char* out, std::uint32_t v) {
-  std::memset(out, kBlank, Width);
-  if (v == 0) {
-    *out = '0';
-  } else if (v < power_of_ten(Width)) {
-    put_whole_digits(out, v);
-  } else {
-    std::array<char, 16> digits;
-    const char* const end = v < kDigitsLimit
-                                ? put_whole_digits(digits.data(), v)
-                                : put_decimal_digits(digits.data(), v, decimal_digit_count(v));
-    const auto count = static_cast<std::size_t>(end - digits.data());
-    std::memcpy(out, digits.data(), std::min(Width, count));
+  static_assert(Width >= 2 && Width <= 5);
+  if (v < power_of_ten(Width)) {
+    constexpr int kFiveLanes = 5;
+    const std::uint64_t lanes = five_digit_lanes(v) >> (8 * (kFiveLanes - static_cast<int>(Width)));
+    // The leading zero lanes, but never the last: 0 is "0".
+    const int zeros = std::countr_zero(lanes | 1ULL << (8 * (Width - 1))) / 8;
+    const std::uint64_t digits = (lanes + kZeroLanes) >> (8 * zeros);
+    const std::uint64_t kept = (1ULL << (8 * (static_cast<int>(Width) - zeros))) - 1;
+    constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
+    put_low_bytes(out, (digits & kept) | (kBlankLanes & ~kept), Width);
+    return;
   }
+  std::array<char, 16> digits;  // more than Width of them
+  if (v < kDigitsLimit) {
+    put_whole_digits(digits.data(), v);
+  } else {
+    put_decimal_digits(digits.data(), v, decimal_digit_count(v));
+  }
+  std::memcpy(out, digits.data(), Width);
 }
 
 // The identifier: the type and the record number's text without its blank,
-// cut to the field. The walk counts the number in whole numbers, so it is
-// written behind the type from its digits (the text
-// trim_blanks(number_text(n)) gives); any other number takes that text.
+// cut to the field. A number below 10^7 is written behind the type from its
+// digits (the text trim_blanks(number_text(n)) gives); a larger one takes
+// that text of the single it is.
 void put_ident_field(char* out, const NavaidEntry& entry) {
   constexpr std::size_t kWidth = kIdentField.width;
   // Built in blanks as wide as the field and the seven digits a whole
@@ -73,13 +81,14 @@ void put_ident_field(char* out, const NavaidEntry& entry) {
   entry.type_text.put_field<kWidth>(ident.data());
   std::memset(ident.data() + kWidth, kBlank, kDigitsRoom);
   char* const behind_type = ident.data() + std::min(entry.type_text.size(), kWidth);
-  constexpr float kWholeLimit = 10'000'000.0F;  // number_text's whole numbers
-  const float n = entry.sequence;
-  const auto whole = n >= 1 && n < kWholeLimit ? static_cast<std::uint32_t>(n) : 0;
-  if (whole != 0 && static_cast<float>(whole) == n) {
-    put_whole_digits(behind_type, whole);
+  constexpr std::uint32_t kWholeLimit = 10'000'000;  // number_text's whole numbers
+  const std::uint32_t n = entry.sequence;
+  if (n == 0) {
+    *behind_type = '0';
+  } else if (n < kWholeLimit) {
+    put_whole_digits(behind_type, n);
   } else {
-    const ShortText text = number_text(n);
+    const ShortText text = number_text(static_cast<float>(n));
     const std::string_view number = trim_blanks(text.view());
     std::memcpy(behind_type, number.data(), std::min(number.size(), kWidth));
   }
@@ -88,13 +97,14 @@ void put_ident_field(char* out, const NavaidEntry& entry) {
 
 // Writes the entry's values into their fields, each at its full width: a
 // text held in blanks is one copy of the width, a whole number its digits
-// over blanks.
+// over blanks. The grid numbers are the whole 256ths rounded, a half up.
 void put_entry_fields(PlannerRecord& record, const NavaidEntry& entry) {
   char* const out = record.data();
   entry.type_code.put_field<kTypeCodeField.width>(out + kTypeCodeField.offset);
   put_ident_field(out + kIdentField.offset, entry);
-  put_whole_field<kNorthField.width>(out + kNorthField.offset, entry.north_whole);
-  put_whole_field<kEastField.width>(out + kEastField.offset, entry.east_whole);
+  put_whole_field<kNorthField.width>(out + kNorthField.offset,
+                                     whole_grid_number(entry.north_256ths));
+  put_whole_field<kEastField.width>(out + kEastField.offset, whole_grid_number(entry.east_256ths));
   entry.frequency_text.put_field<kFrequencyField.width>(out + kFrequencyField.offset);
 }
 

@@ -197,7 +197,7 @@ int exit_status(const RunError& error) { return error.is_break ? kBreakExitStatu
 // Keeps the run's first failure in the map's draft, for the map to tell how
 // the run ended: `record` is the record the walk was at, none where the run
 // stopped at none (before the first, or at the close).
-void note_stop(RunState& run, const RunError& failure, std::optional<float> record) {
+void note_stop(RunState& run, const RunError& failure, std::optional<std::uint32_t> record) {
   if (!run.map_draft || run.map_draft->stop || failure.is_break) return;
   run.map_draft->stop = MapFailure{
       .number = failure.number, .message = error_message(failure.number), .record = record};

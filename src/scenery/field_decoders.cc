@@ -78,7 +78,7 @@ double radio_frequency(float lower, float upper) {
   return hundredths / 100.0;
 }
 
-ShortText radio_frequency_text(int lower, int upper) {
+void put_radio_frequency_text(ShortText& text, int lower, int upper) {
   // The frequency is the double nearest h / 100, a value from 100 to
   // 266.65. Half a unit in its last place is at most 2^-45, under 0.3 of a
   // unit of its 16th digit (10^-13 from 100 on), and the decimal form cuts
@@ -90,13 +90,19 @@ ShortText radio_frequency_text(int lower, int upper) {
   // from the table of digit pairs and the one of hundredths.
   const auto whole = static_cast<std::uint32_t>(100 + upper + lower / 100);
   const HundredthsText& hundredths = kHundredthsTexts[static_cast<std::size_t>(lower % 100)];
-  return ShortText::built([&](char* out) {
+  text.rebuild([&](char* out) {
     *out++ = static_cast<char>('0' + whole / 100);
     std::memcpy(out, &kDigitPairs[2 * (whole % 100)], 2);
     out += 2;
     std::memcpy(out, hundredths.bytes.data(), hundredths.bytes.size());  // blanks behind
     return out + hundredths.size;
   });
+}
+
+ShortText radio_frequency_text(int lower, int upper) {
+  ShortText text;
+  put_radio_frequency_text(text, lower, upper);
+  return text;
 }
 
 ShortText radio_frequency_text(float lower, float upper) {
@@ -106,18 +112,24 @@ ShortText radio_frequency_text(float lower, float upper) {
   return trim_blanks(number_text(radio_frequency(lower, upper)));
 }
 
-ShortText ndb_frequency_text(int lower, int upper) {
+void put_ndb_frequency_text(ShortText& text, int lower, int upper) {
   // 100 * upper + lower is a whole number below 10^7, whose free-format
   // text is a blank and its digits: the digits alone, in whole numbers,
   // with no text made and trimmed.
   const auto frequency = static_cast<std::uint32_t>(100 * upper + lower);
-  return ShortText::built([&](char* out) {
+  text.rebuild([&](char* out) {
     if (frequency == 0) {
       *out++ = '0';
       return out;
     }
     return put_whole_digits(out, frequency);
   });
+}
+
+ShortText ndb_frequency_text(int lower, int upper) {
+  ShortText text;
+  put_ndb_frequency_text(text, lower, upper);
+  return text;
 }
 
 ShortText ndb_frequency_text(float lower, float upper) {

@@ -102,6 +102,17 @@ struct RecordField {
 // A grid value of a word alone (marker and communication records).
 [[nodiscard]] double grid_coordinate(ByteString word, Site where = Site::current());
 
+// The same in 256ths. Example: the word 0 gives 4194304 (16384 * 256).
+[[nodiscard]] inline std::uint32_t grid_in_256ths(ByteString word, Site where = Site::current()) {
+  constexpr std::uint32_t kFractionUnit = 256;
+  return static_cast<std::uint32_t>(grid_shift(word_value(word, where))) * kFractionUnit;
+}
+
+// The range word of a field, 0 to 65535.
+[[nodiscard]] inline std::uint16_t range_word(ByteString field, Site where = Site::current()) {
+  return static_cast<std::uint16_t>(word_value(field, where));
+}
+
 // The grid value of a word and the fraction byte in front of it as a whole
 // number of 256ths, from which the value and its whole number are found in
 // integers. The word is read first. Example: fraction 128 and word 0 give
@@ -131,9 +142,10 @@ struct RecordField {
 }
 
 // The whole number of a grid value in 256ths, a half going up: what
-// whole_grid_value gives for the value. Example: 4194432 gives 16385.
+// whole_grid_value gives for the value. The 256ths' bit of a half is the
+// carry, so no sum can overflow. Example: 4194432 gives 16385.
 [[nodiscard]] constexpr std::uint32_t whole_grid_number(std::uint32_t in_256ths) {
-  return (in_256ths + 128) / 256;
+  return (in_256ths >> 8) + ((in_256ths >> 7) & 1);
 }
 
 // The grid value of a 4-byte header field. Example: 00 80 00 00 gives 16384.5.
@@ -163,6 +175,11 @@ struct RecordField {
 // numbers. Example: ndb_frequency_text(50, 3) gives "350".
 [[nodiscard]] ShortText radio_frequency_text(int lower, int upper);
 [[nodiscard]] ShortText ndb_frequency_text(int lower, int upper);
+
+// The same texts written over `text`, in place: a decoder's entry takes
+// them with no copy.
+void put_radio_frequency_text(ShortText& text, int lower, int upper);
+void put_ndb_frequency_text(ShortText& text, int lower, int upper);
 
 // v as a whole number, a half going up. Example: 16384.5 gives 16385.
 [[nodiscard]] float whole_grid_value(double v);

@@ -28,10 +28,10 @@ void decode_marker(ByteString section, long p, NavaidEntry& entry) {
     entry.type_text = "OM ";
     entry.kind = NavaidKind::kOuterMarker;
   }
-  entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
+  entry.range_word = range_word(take_field(r, at.range));
   entry.frequency_text = " n/a";
-  entry.east = grid_coordinate(take_field(r, at.east));
-  entry.north = grid_coordinate(take_field(r, at.north));
+  entry.east_256ths = grid_in_256ths(take_field(r, at.east));
+  entry.north_256ths = grid_in_256ths(take_field(r, at.north));
 }
 
 void decode_com(ByteString section, long p, long length, NavaidEntry& entry) {
@@ -41,12 +41,12 @@ void decode_com(ByteString section, long p, long length, NavaidEntry& entry) {
   const long q = find_text(r, kFrequencyMark);
   entry.type_text = "COM";
   entry.kind = NavaidKind::kCom;
-  entry.range_nm = range_nautical_miles(word_value(take_field(r, at.range)));
+  entry.range_word = range_word(take_field(r, at.range));
   const float lower = bcd_value(take_bytes(r, q + at.lower.position, at.lower.width));
   const float upper = bcd_value(take_bytes(r, q + at.upper.position, at.upper.width));
   entry.frequency_text = radio_frequency_text(lower, upper);
-  entry.east = grid_coordinate(take_field(r, at.east));
-  entry.north = grid_coordinate(take_field(r, at.north));
+  entry.east_256ths = grid_in_256ths(take_field(r, at.east));
+  entry.north_256ths = grid_in_256ths(take_field(r, at.north));
 }
 
 }  // namespace tarnweld

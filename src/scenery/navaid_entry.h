@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scenery/field_decoders.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
@@ -34,24 +35,35 @@ enum class NavaidKind {
 
 inline constexpr std::size_t kNavaidKindCount = static_cast<std::size_t>(NavaidKind::kCount);
 
+// The values are held in the record's own domains, from which each output
+// writes its texts in integers: the grid position in whole 256ths (every
+// grid value of a record is one: a fraction byte over a word), the range as
+// its stored word. north(), east() and range_nm() are the values these
+// stand for, for what reads the values as numbers (the map, and the
+// general fill of a template).
 struct NavaidEntry {
-  float sequence = 0;                        // running record number, from 1
+  std::uint32_t sequence = 0;                // running record number, from 1
   ShortText type_text;                       // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
   NavaidKind kind = NavaidKind::kCom;        // the kind type_text names
-  double north = 0;                          // grid position, listed under "FS North"
-  double east = 0;                           // grid position, listed under "FS East"
-  float range_nm = 0;                        // reception range in nautical miles
+  std::uint32_t north_256ths = 0;            // grid position, listed under "FS North"
+  std::uint32_t east_256ths = 0;             // grid position, listed under "FS East"
+  std::uint16_t range_word = 0;              // reception range, in units of 256 metres
   ShortText frequency_text;                  // "350", "113.9", or " n/a" for a marker
   float course = 0;                          // ILS only
   float slope = 0;                           // ILS only
   LineShape line_shape = LineShape::kShort;  // set by the walk from the record's kind
   bool writes_planner_record = false;        // an NDB or VOR: a planner record follows
-  // Planner values, set by the NDB/VOR decoder only. The planner writer
-  // writes their texts (and the identifier, type_text and sequence) into
-  // its record itself, so that no text of them is made and then copied.
-  ShortText type_code;            // "4" NDB, "3" VOR
-  std::uint32_t north_whole = 0;  // whole grid value, a half up: 16385 of 16384.5
-  std::uint32_t east_whole = 0;
+  // Set by the NDB/VOR decoder only: "4" NDB, "3" VOR.
+  ShortText type_code;
+
+  // The grid values, exact: 16384.5 of 4194432 256ths.
+  [[nodiscard]] double north() const { return north_256ths / kGridFractionUnit; }
+  [[nodiscard]] double east() const { return east_256ths / kGridFractionUnit; }
+  // The range in nautical miles of 1852 metres, rounded to a single once:
+  // a word of 1852 is 256.
+  [[nodiscard]] float range_nm() const { return range_nautical_miles(range_word); }
+
+  static constexpr double kGridFractionUnit = 256;
 };
 
 }  // namespace tarnweld

@@ -6,13 +6,14 @@ namespace tarnweld {
 namespace {
 
 constexpr int kVorKind = 29;
-constexpr std::string_view kVorText = "VOR";
-constexpr std::string_view kNdbText = "NDB";
-static_assert(kVorText.size() == kNdbText.size());
+constexpr ShortText kVorText = "VOR";
+constexpr ShortText kNdbText = "NDB";
+constexpr ShortText kVorCode = "3";
+constexpr ShortText kNdbCode = "4";
 
 // The values of an NDB/VOR record's fields; the grid values in 256ths.
 struct RadioBeaconFields {
-  float range_word = 0;
+  int range_word = 0;
   int kind = 0;
   int lower = 0;  // BCD values
   int upper = 0;
@@ -25,7 +26,7 @@ struct RadioBeaconFields {
 RadioBeaconFields whole_record_fields(ByteString r) {
   constexpr const RadioBeaconLayout& at = kRadioBeaconLayout;
   return {
-      .range_word = static_cast<float>(whole_field_word(r, at.range)),
+      .range_word = whole_field_word(r, at.range),
       .kind = whole_field_byte(r, at.kind),
       .lower = bcd_of(whole_field_byte(r, at.lower)),
       .upper = bcd_of(whole_field_byte(r, at.upper)),
@@ -40,7 +41,7 @@ RadioBeaconFields whole_record_fields(ByteString r) {
 RadioBeaconFields short_record_fields(ByteString r) {
   constexpr const RadioBeaconLayout& at = kRadioBeaconLayout;
   RadioBeaconFields fields;
-  fields.range_word = word_value(take_field(r, at.range));
+  fields.range_word = static_cast<int>(word_value(take_field(r, at.range)));
   fields.kind = byte_value(take_field(r, at.kind));
   fields.lower = static_cast<int>(bcd_value(take_field(r, at.lower)));
   fields.upper = static_cast<int>(bcd_value(take_field(r, at.upper)));
@@ -56,26 +57,22 @@ void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry) {
   const RadioBeaconFields fields = static_cast<long>(r.size()) == kRadioBeaconLength
                                        ? whole_record_fields(r)
                                        : short_record_fields(r);
-  entry.range_nm = range_nautical_miles(fields.range_word);
-  const std::string_view type = fields.kind == kVorKind ? kVorText : kNdbText;
-  entry.type_text = type;
-  // The frequency: an NDB's is a whole number, a VOR's has hundredths.
+  entry.range_word = static_cast<std::uint16_t>(fields.range_word);
+  entry.east_256ths = fields.east;
+  entry.north_256ths = fields.north;
+  // The type and the frequency: an NDB's is a whole number, a VOR's has
+  // hundredths.
   if (fields.kind == kVorKind) {
     entry.kind = NavaidKind::kVor;
-    entry.type_code = "3";
-    entry.frequency_text = radio_frequency_text(fields.lower, fields.upper);
+    entry.type_text = kVorText;
+    entry.type_code = kVorCode;
+    put_radio_frequency_text(entry.frequency_text, fields.lower, fields.upper);
   } else {
     entry.kind = NavaidKind::kNdb;
-    entry.type_code = "4";
-    entry.frequency_text = ndb_frequency_text(fields.lower, fields.upper);
+    entry.type_text = kNdbText;
+    entry.type_code = kNdbCode;
+    put_ndb_frequency_text(entry.frequency_text, fields.lower, fields.upper);
   }
-  // The grid values in whole 256ths: each value exact as a double, and its
-  // whole number for the planner in integers (whole_grid_value(v)).
-  constexpr double kFractionUnit = 256;
-  entry.east = fields.east / kFractionUnit;
-  entry.east_whole = whole_grid_number(fields.east);
-  entry.north = fields.north / kFractionUnit;
-  entry.north_whole = whole_grid_number(fields.north);
 }
 
 }  // namespace tarnweld

@@ -32,8 +32,10 @@ inline constexpr std::size_t kFieldReach = 8;
 class ShortText {
  public:
   ShortText() = default;
-  ShortText(std::string_view text) { assign(text); }                  // NOLINT: a text converts
-  ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
+  // (A text can be made when the program is built: a decoder's constant
+  // type texts are copied whole into the entry.)
+  constexpr ShortText(std::string_view text) { assign(text); }  // NOLINT: a text converts
+  constexpr ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
 
   ShortText& operator=(std::string_view text) {
     assign(text);
@@ -102,10 +104,10 @@ class ShortText {
   }
 
  private:
-  void assign(std::string_view text) {
+  constexpr void assign(std::string_view text) {
     if (text.size() > kShortTextCapacity) fail_too_long();
     bytes_.fill(kBlank);
-    std::memcpy(bytes_.data(), text.data(), text.size());
+    std::copy_n(text.data(), text.size(), bytes_.data());
     size_ = static_cast<std::uint8_t>(text.size());
   }
   [[noreturn]] static void fail_too_long();  // error 5

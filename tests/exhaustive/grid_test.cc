@@ -87,13 +87,13 @@ TEST(GridSweepTest, EveryWholeGridValueGivesThePlannerTexts) {
             "east word " + std::to_string(word) + " fraction " + std::to_string(fraction);
         // The record is whole, so its grid values come by the integer road:
         // the values themselves too, exact, as the listing takes them.
-        found.check(what + " east", grid_in_256ths(word, fraction) / 256.0, entry.east);
+        found.check(what + " east", grid_in_256ths(word, fraction) / 256.0, entry.east());
         found.check(what + " north", grid_in_256ths(north_word, north_fraction) / 256.0,
-                    entry.north);
-        found.check(what + " east_whole", whole_of(grid_in_256ths(word, fraction)),
-                    entry.east_whole);
-        found.check(what + " north_whole", whole_of(grid_in_256ths(north_word, north_fraction)),
-                    entry.north_whole);
+                    entry.north());
+        found.check(what + " east whole", whole_of(grid_in_256ths(word, fraction)),
+                    whole_grid_number(entry.east_256ths));
+        found.check(what + " north whole", whole_of(grid_in_256ths(north_word, north_fraction)),
+                    whole_grid_number(entry.north_256ths));
         const PlannerRecord planner = planner_record(entry, "BASE");
         found.check(what + " planner north", fitted(trimmed(north), 5),
                     std::string(planner.data() + 36, 5));

@@ -42,13 +42,13 @@ TEST(QuotientSweepTest, EveryRangeWordRoundsOnceAndFillsTheRangeField) {
         // Every record kind takes its range the same way.
         NavaidEntry entry;
         decode_radio_beacon(bytes_of(support::radio_beacon_record({.range = word})), 1, entry);
-        found.check(what + " NDB/VOR record", expected, entry.range_nm);
+        found.check(what + " NDB/VOR record", expected, entry.range_nm());
         decode_ils(bytes_of(support::ils_record({.range = word})), 1, entry);
-        found.check(what + " ILS record", expected, entry.range_nm);
+        found.check(what + " ILS record", expected, entry.range_nm());
         decode_marker(bytes_of(support::marker_record({.range = word})), 1, entry);
-        found.check(what + " marker record", expected, entry.range_nm);
+        found.check(what + " marker record", expected, entry.range_nm());
         decode_com(bytes_of(support::com_record({.size = 16, .range = word})), 1, 16, entry);
-        found.check(what + " communication record", expected, entry.range_nm);
+        found.check(what + " communication record", expected, entry.range_nm());
 
         found.check(what + " in ###.#", reference_field("###.#", expected).value() + "\r\n",
                     listing.filled("###.#", expected));

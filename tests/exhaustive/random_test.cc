@@ -294,23 +294,23 @@ TEST(RandomListingLineTest, LinesOfRandomEntriesJoinTheirFields) {
     MemoryListing listing;
     for (std::size_t i = 0; i < kChunkSize; ++i) {
       NavaidEntry entry;
-      entry.sequence = static_cast<float>(uniform(random, 1, 1100));
+      entry.sequence = static_cast<std::uint32_t>(uniform(random, 1, 1100));
       entry.type_text = types[uniform(random, 0, 6)];
-      entry.north = uniform(random, 0, (1 << 24) - 1) / 256.0;
-      entry.east = uniform(random, 0, (1 << 24) - 1) / 256.0;
-      entry.range_nm =
-          nearest_single(rational(std::uint64_t(uniform(random, 0, 65535)) * 256, 1852));
+      entry.north_256ths = static_cast<std::uint32_t>(uniform(random, 0, (1 << 24) - 1));
+      entry.east_256ths = static_cast<std::uint32_t>(uniform(random, 0, (1 << 24) - 1));
+      entry.range_word = static_cast<std::uint16_t>(uniform(random, 0, 65535));
+      const float range_nm = nearest_single(rational(std::uint64_t{entry.range_word} * 256, 1852));
       entry.frequency_text = frequencies[uniform(random, 0, 6)];
       entry.course = nearest_single(rational(std::uint64_t(uniform(random, 0, 65535)), 3));
       entry.slope = nearest_single(rational(std::uint64_t(uniform(random, 0, 65535)), 9100));
       entry.line_shape = uniform(random, 0, 1) == 1 ? LineShape::kWithCourse : LineShape::kShort;
 
       // The listing's line: the fields with the blanks between them.
-      std::string line = reference_field("###", entry.sequence).value() + "   " +
-                         fitted(entry.type_text, 5) + "   " +
-                         reference_field("#####.####", entry.north).value() + "   " +
-                         reference_field("#####.####", entry.east).value() + "   " +
-                         reference_field("###.#", entry.range_nm).value() + "     " +
+      std::string line = reference_field("###", static_cast<float>(entry.sequence)).value() +
+                         "   " + fitted(entry.type_text, 5) + "   " +
+                         reference_field("#####.####", entry.north_256ths / 256.0).value() + "   " +
+                         reference_field("#####.####", entry.east_256ths / 256.0).value() + "   " +
+                         reference_field("###.#", range_nm).value() + "     " +
                          fitted(entry.frequency_text, 8) + "   ";
       if (entry.line_shape == LineShape::kWithCourse) {
         line += reference_field("###.##", entry.course).value() + "    " +
@@ -318,8 +318,8 @@ TEST(RandomListingLineTest, LinesOfRandomEntriesJoinTheirFields) {
       }
       listing.written().clear();
       write_listing_line(listing.channel(), entry);
-      found.check("line of record " + std::to_string(static_cast<int>(entry.sequence)),
-                  line + "\r\n", listing.written());
+      found.check("line of record " + std::to_string(entry.sequence), line + "\r\n",
+                  listing.written());
     }
   });
   EXPECT_TRUE(mismatches.none()) << mismatches;

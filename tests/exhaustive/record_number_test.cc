@@ -30,7 +30,7 @@ TEST(RecordNumberSweepTest, EveryRecordNumberFillsTheNumberFieldAndTheIdentifier
       const std::string what = "record " + std::to_string(n);
       found.check(what + " in ###", reference_field("###", sequence).value() + "\r\n",
                   listing.filled("###", sequence));
-      entry.sequence = sequence;
+      entry.sequence = static_cast<std::uint32_t>(n);
       for (const auto& [record, type] : {std::pair{&ndb, "NDB"}, std::pair{&vor, "VOR"}}) {
         decode_radio_beacon(bytes_of(*record), 1, entry);
         const std::string ident = type + trimmed(reference_number_text(sequence));

@@ -210,12 +210,9 @@ void append_centre(std::string& out, MapPoint at, const MapHeading& heading) {
   out += "<g class=\"centre\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">";
   out += "<title>scenery centre: north ";
   std::string values;
-  NavaidEntry centre;
-  centre.north = heading.center_north;
-  centre.east = heading.center_east;
-  append_listed(values, ListedField::kNorth, centre);
+  append_listed_value(values, ListedField::kNorth, heading.center_north);
   values += ", east ";
-  append_listed(values, ListedField::kEast, centre);
+  append_listed_value(values, ListedField::kEast, heading.center_east);
   out += values;
   out += "</title>\n";
   append_line(out, {at.x - kCentreCross, at.y}, {at.x + kCentreCross, at.y});
@@ -329,7 +326,7 @@ std::string map_svg(const MapHeading& heading, std::span<const NavaidEntry> nava
   std::vector<MapPoint> points;
   points.reserve(navaids.size());
   for (const NavaidEntry& navaid : navaids) {
-    points.push_back(map_point(frame, navaid.north, navaid.east));
+    points.push_back(map_point(frame, navaid.north(), navaid.east()));
   }
   const SpreadSymbols spread = spread_symbols(points);
   const auto in_badge = [&](std::size_t i) { return spread.groups[spread.group[i]].badge; };

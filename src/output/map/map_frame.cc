@@ -17,10 +17,10 @@ MapFrame map_frame(double center_north, double center_east, std::span<const Nava
   double east_low = center_east;
   double east_high = center_east;
   for (const NavaidEntry& navaid : navaids) {
-    north_low = std::min(north_low, navaid.north);
-    north_high = std::max(north_high, navaid.north);
-    east_low = std::min(east_low, navaid.east);
-    east_high = std::max(east_high, navaid.east);
+    north_low = std::min(north_low, navaid.north());
+    north_high = std::max(north_high, navaid.north());
+    east_low = std::min(east_low, navaid.east());
+    east_high = std::max(east_high, navaid.east());
   }
   const double wide = std::max(north_high - north_low, east_high - east_low);
   const double side = wide + 2 * std::max(kPadShare * wide, kLeastPad);

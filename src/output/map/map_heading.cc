@@ -15,10 +15,8 @@ std::string failure_line(const MapFailure& failure) {
   std::string line = "Run stopped by failure " + std::to_string(failure.number);
   if (failure.record) {
     // The record's number as the listing shows it.
-    NavaidEntry walked;
-    walked.sequence = *failure.record;
     line += " at record ";
-    append_listed(line, ListedField::kNumber, walked);
+    append_listed_value(line, ListedField::kNumber, static_cast<float>(*failure.record));
   } else {
     line += " after the last record";
   }

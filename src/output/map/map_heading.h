@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,9 @@ namespace tarnweld {
 // How the run ended, as the map says it: a failure while a record was
 // walked, or after the walk (closing the listing or the table), or none.
 struct MapFailure {
-  int number = 0;               // the failure's number; 0: the run ended without one
-  std::string_view message;     // its message, "Disk full"
-  std::optional<float> record;  // the record being walked; none after the walk
+  int number = 0;                       // the failure's number; 0: the run ended without one
+  std::string_view message;             // its message, "Disk full"
+  std::optional<std::uint32_t> record;  // the record being walked; none after the walk
 };
 
 // The heading's line for a failure, empty for none. Examples: "Run stopped

@@ -42,13 +42,14 @@ TEST(CsvField, QuotedOnlyWhereItMustBe) {
   }
 }
 
-NavaidEntry entry_of(float sequence, const char* type, double north, double east, float range,
-                     const char* frequency) {
+// An entry of the values given; the range as its stored word (a word lists
+// as word * 256 / 1852 nautical miles: 300 is 41.5).
+NavaidEntry entry_of(std::uint32_t sequence, const char* type, double north, double east,
+                     std::uint16_t range_word, const char* frequency) {
   NavaidEntry entry = support::entry_of_type(type);
   entry.sequence = sequence;
-  entry.north = north;
-  entry.east = east;
-  entry.range_nm = range;
+  support::set_grid(entry, north, east);
+  entry.range_word = range_word;
   entry.frequency_text = frequency;
   // What an earlier ILS left in the one entry; only an ILS row shows it.
   entry.course = 163.33333f;
@@ -56,7 +57,7 @@ NavaidEntry entry_of(float sequence, const char* type, double north, double east
   return entry;
 }
 
-NavaidEntry ils_of(float sequence, float range, float course, float slope) {
+NavaidEntry ils_of(std::uint32_t sequence, std::uint16_t range, float course, float slope) {
   NavaidEntry entry = entry_of(sequence, "ILS", 21380, 6650.5, range, "110.3");
   entry.line_shape = LineShape::kWithCourse;
   entry.course = course;
@@ -86,17 +87,17 @@ TEST(CsvRow, EachKindAsTheListingShowsIt) {
   const RowCase cases[] = {
       // The listing: "  9   NDB     21360.0039    6640.9961    41.5     335"
       {"an NDB, its position to the last digit",
-       entry_of(9, "NDB", 21360 + 1.0 / 256, 6640 + 255.0 / 256, 41.5f, "335"),
+       entry_of(9, "NDB", 21360 + 1.0 / 256, 6640 + 255.0 / 256, 300, "335"),
        "9,NDB,21360.00390625,6640.99609375,41.5,335,kHz,,,NDB9\r\n"},
-      {"a VOR", entry_of(2, "VOR", 21369.125, 6651.875, 165.9f, "116.8"),
+      {"a VOR", entry_of(2, "VOR", 21369.125, 6651.875, 1200, "116.8"),
        "2,VOR,21369.125,6651.875,165.9,116.8,MHz,,,VOR2\r\n"},
-      {"an ILS", ils_of(3, 18.0f, 490.0f / 3, 3.0f),
+      {"an ILS", ils_of(3, 130, 490.0f / 3, 3.0f),
        "3,ILS,21380,6650.5,18.0,110.3,MHz,163.33,3.0,ILS3\r\n"},
       {"an outer marker: no frequency, no trailing blank",
-       entry_of(4, "OM ", 21420, 6652, 1.4f, " n/a"), "4,OM,21420,6652,1.4,,,,,OM4\r\n"},
-      {"an inner marker", entry_of(6, "IM ", 21383, 6650, 0.3f, " n/a"),
+       entry_of(4, "OM ", 21420, 6652, 10, " n/a"), "4,OM,21420,6652,1.4,,,,,OM4\r\n"},
+      {"an inner marker", entry_of(6, "IM ", 21383, 6650, 2, " n/a"),
        "6,IM,21383,6650,0.3,,,,,IM6\r\n"},
-      {"a COM", entry_of(8, "COM", 21372, 6649, 5.5f, "259.13"),
+      {"a COM", entry_of(8, "COM", 21372, 6649, 40, "259.13"),
        "8,COM,21372,6649,5.5,259.13,MHz,,,COM8\r\n"},
       {"at the grid's corners", entry_of(1, "NDB", 0, 65535 + 255.0 / 256, 0, "350"),
        "1,NDB,0,65535.99609375,0.0,350,kHz,,,NDB1\r\n"},
@@ -106,15 +107,16 @@ TEST(CsvRow, EachKindAsTheListingShowsIt) {
 
 TEST(CsvRow, NumbersRoundAsTheListingsFieldsDo) {
   const RowCase cases[] = {
-      // 12.35 is stored as 12.3500003...: up, as in the listing.
-      {"a range rounded up", entry_of(1, "VOR", 0, 0, 12.35f, "113.9"),
-       "1,VOR,0,0,12.4,113.9,MHz,,,VOR1\r\n"},
-      // 99.95 is stored as 99.9499969...: down.
-      {"a range rounded down", entry_of(1, "VOR", 0, 0, 99.95f, "113.9"),
-       "1,VOR,0,0,99.9,113.9,MHz,,,VOR1\r\n"},
-      {"a range below a tenth's half", entry_of(1, "VOR", 0, 0, 0.04f, "113.9"),
-       "1,VOR,0,0,0.0,113.9,MHz,,,VOR1\r\n"},
-      {"the last range that fits", entry_of(1, "VOR", 0, 0, 999.9f, "113.9"),
+      // The words whose ranges lie nearest a tenth's half, on each side:
+      // 4150 is 573.6500854..., up, as in the listing.
+      {"a range rounded up", entry_of(1, "VOR", 0, 0, 4150, "113.9"),
+       "1,VOR,0,0,573.7,113.9,MHz,,,VOR1\r\n"},
+      // 3721 is 514.3499145...: down.
+      {"a range rounded down", entry_of(1, "VOR", 0, 0, 3721, "113.9"),
+       "1,VOR,0,0,514.3,113.9,MHz,,,VOR1\r\n"},
+      {"the smallest range", entry_of(1, "VOR", 0, 0, 1, "113.9"),
+       "1,VOR,0,0,0.1,113.9,MHz,,,VOR1\r\n"},
+      {"the last range that fits", entry_of(1, "VOR", 0, 0, 7234, "113.9"),
        "1,VOR,0,0,999.9,113.9,MHz,,,VOR1\r\n"},
       {"the course's two decimals", ils_of(1, 0, 108.9f, 2.5f),
        "1,ILS,21380,6650.5,0.0,110.3,MHz,108.90,2.5,ILS1\r\n"},
@@ -124,25 +126,24 @@ TEST(CsvRow, NumbersRoundAsTheListingsFieldsDo) {
 
 TEST(CsvRow, ValueTooWideForItsListingFieldIsWrittenWholeWithoutTheMark) {
   const RowCase cases[] = {
-      // Listed "%1000", "%9058.6", "%1000.0", "%21845.00", "%100.0".
-      {"the record number", entry_of(1000, "COM", 1, 2, 1.5f, "118"),
+      // Listed "%1000", "%9058.6", "%1000.1", "%21845.00", "%100.0".
+      {"the record number", entry_of(1000, "COM", 1, 2, 11, "118"),
        "1000,COM,1,2,1.5,118,MHz,,,COM1000\r\n"},
-      {"the last number that fits", entry_of(999, "COM", 1, 2, 1.5f, "118"),
+      {"the last number that fits", entry_of(999, "COM", 1, 2, 11, "118"),
        "999,COM,1,2,1.5,118,MHz,,,COM999\r\n"},
-      {"the range", entry_of(1, "NDB", 1, 2, 9058.6f, "350"),
-       "1,NDB,1,2,9058.6,350,kHz,,,NDB1\r\n"},
-      {"the first range too wide", entry_of(1, "NDB", 1, 2, 999.95f, "350"),
-       "1,NDB,1,2,1000.0,350,kHz,,,NDB1\r\n"},
-      {"the course", ils_of(1, 1, 21845, 1),
+      {"the range", entry_of(1, "NDB", 1, 2, 65533, "350"), "1,NDB,1,2,9058.6,350,kHz,,,NDB1\r\n"},
+      {"the first range too wide", entry_of(1, "NDB", 1, 2, 7235, "350"),
+       "1,NDB,1,2,1000.1,350,kHz,,,NDB1\r\n"},
+      {"the course", ils_of(1, 7, 21845, 1),
        "1,ILS,21380,6650.5,1.0,110.3,MHz,21845.00,1.0,ILS1\r\n"},
-      {"the slope", ils_of(1, 1, 1, 100), "1,ILS,21380,6650.5,1.0,110.3,MHz,1.00,100.0,ILS1\r\n"},
+      {"the slope", ils_of(1, 7, 1, 100), "1,ILS,21380,6650.5,1.0,110.3,MHz,1.00,100.0,ILS1\r\n"},
   };
   expect_rows(cases);
 }
 
 TEST(CsvRow, FrequencyIsTheListingsTextCutToItsField) {
   // The listing's frequency field is 8 wide; a longer text is cut there.
-  EXPECT_EQ(row_of(entry_of(1, "COM", 1, 2, 1, "123456789")),
+  EXPECT_EQ(row_of(entry_of(1, "COM", 1, 2, 7, "123456789")),
             "1,COM,1,2,1.0,12345678,MHz,,,COM1\r\n");
 }
 
@@ -153,7 +154,7 @@ TEST(CsvRow, FrequencyIsTheListingsTextCutToItsField) {
 TEST(CsvRow, IdentsFirstFiveCharactersAreThePlannersIdentifier) {
   struct Case {
     std::uint8_t kind;  // the record's kind byte: 29 a VOR, any other an NDB
-    float number;
+    std::uint32_t number;
     const char* ident;
   };
   const Case cases[] = {
@@ -179,7 +180,7 @@ TEST(CsvRow, IdentsFirstFiveCharactersAreThePlannersIdentifier) {
 TEST(CsvFile, HeaderRowThenTheRowsBehindIt) {
   OutputFile csv = memory_output();
   write_csv_heading(csv);
-  write_csv_row(csv, entry_of(1, "NDB", 16384.5, 0, 13.8f, "350"));
+  write_csv_row(csv, entry_of(1, "NDB", 16384.5, 0, 100, "350"));
   EXPECT_EQ(
       csv.buffer,
       "number,type,north,east,range_nm,frequency,frequency_unit,course_deg,slope_deg,ident\r\n"

@@ -12,6 +12,7 @@
 #include "output/csv_file.h"
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 #include "support/tool_run.h"
 
 namespace tarnweld {
@@ -19,14 +20,13 @@ namespace {
 
 using support::occurrences;
 
-NavaidEntry navaid(float sequence, const char* type, const char* frequency, double north) {
+NavaidEntry navaid(std::uint32_t sequence, const char* type, const char* frequency, double north) {
   NavaidEntry entry;
   entry.sequence = sequence;
   entry.type_text = type;
   entry.frequency_text = frequency;
-  entry.north = north;
-  entry.east = 16384;
-  entry.range_nm = 25;
+  support::set_grid(entry, north, 16384);
+  entry.range_word = 181;
   return entry;
 }
 
@@ -65,7 +65,7 @@ TEST(EntrySinksTest, EachPresentSinkTakesEveryEntryInOrder) {
     for (std::size_t i = 0; i < draft.entries.size(); ++i) {
       EXPECT_EQ(draft.entries[i].sequence, kEntries[i].sequence);
       EXPECT_EQ(draft.entries[i].type_text, kEntries[i].type_text);
-      EXPECT_EQ(draft.entries[i].north, kEntries[i].north);
+      EXPECT_EQ(draft.entries[i].north_256ths, kEntries[i].north_256ths);
     }
     EXPECT_FALSE(draft.stop.has_value());
   }

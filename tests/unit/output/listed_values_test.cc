@@ -19,12 +19,11 @@ std::string listed(ListedField field, const NavaidEntry& entry) {
 
 TEST(ListedValues, EachFieldAsTheListingShowsItWithoutBlanksOrMark) {
   NavaidEntry entry;
-  entry.sequence = 1000;            // listed "%1000"
-  entry.north = 21360 + 1.0 / 256;  // listed "21360.0039"
-  entry.east = 0.5;                 // listed "    0.5000"
-  entry.range_nm = 9058.8f;         // listed "%9058.8"
-  entry.course = 490.0f / 3;        // listed "163.33"
-  entry.slope = 0.04f;              // listed " 0.0"
+  entry.sequence = 1000;                             // listed "%1000"
+  support::set_grid(entry, 21360 + 1.0 / 256, 0.5);  // listed "21360.0039", "    0.5000"
+  entry.range_word = 65535;                          // listed "%9058.8"
+  entry.course = 490.0f / 3;                         // listed "163.33"
+  entry.slope = 0.04f;                               // listed " 0.0"
   struct Case {
     ListedField field;
     const char* text;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "output/output_channel.h"
 #include "platform/files.h"
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 
 namespace tarnweld {
 namespace {
@@ -194,14 +196,15 @@ TEST(ListingHeading, CenterAndRangeLines) {
   }
 }
 
-NavaidEntry entry_of(float sequence, const char* type_text, double north, double east,
-                     float range_nm, const char* frequency_text) {
+// An entry of the values given; the range as its stored word (a word lists
+// as word * 256 / 1852 nautical miles: 1852 is 256.0).
+NavaidEntry entry_of(std::uint32_t sequence, const char* type_text, double north, double east,
+                     std::uint16_t range_word, const char* frequency_text) {
   NavaidEntry entry;
   entry.sequence = sequence;
   entry.type_text = type_text;
-  entry.north = north;
-  entry.east = east;
-  entry.range_nm = range_nm;
+  support::set_grid(entry, north, east);
+  entry.range_word = range_word;
   entry.frequency_text = frequency_text;
   return entry;
 }
@@ -215,15 +218,20 @@ TEST(ListingLine, ShortLine) {
   // Fields: number 1-3, type 7-11, north 15-24, east 28-37, range 41-45,
   // frequency 51-58, then three blanks.
   const Case cases[] = {
-      {"NDB", entry_of(1, "NDB", 16384.5, 0.0, 256.0f, "350"),
+      {"NDB", entry_of(1, "NDB", 16384.5, 0.0, 1852, "350"),
        "  1   NDB     16384.5000       0.0000   256.0     350        "},
-      {"VOR", entry_of(12, "VOR", 0.5, 65535.0 + 255.0 / 256.0, 13.8228941f, "266.65"),
+      {"VOR", entry_of(12, "VOR", 0.5, 65535.0 + 255.0 / 256.0, 100, "266.65"),
        " 12   VOR         0.5000   65535.9961    13.8     266.65     "},
-      {"marker", entry_of(3, "OM ", 16384.0, 0.0, 0.0f, " n/a"),
+      {"marker", entry_of(3, "OM ", 16384.0, 0.0, 0, " n/a"),
        "  3   OM      16384.0000       0.0000     0.0      n/a       "},
-      {"range 999.9 fills its field", entry_of(999, "COM", 16384.0, 16384.0, 999.9f, "118.3"),
+      {"range 999.9 fills its field", entry_of(999, "COM", 16384.0, 16384.0, 7234, "118.3"),
        "999   COM     16384.0000   16384.0000   999.9     118.3      "},
-      {"frequency text cut to its field", entry_of(4, "COM", 0.0, 0.0, 0.0f, "1234567890"),
+      {"record number 0", entry_of(0, "NDB", 1.0, 2.0, 22, "350"),
+       "  0   NDB         1.0000       2.0000     3.0     350        "},
+      {"grid values at their fields' width",
+       entry_of(1, "VOR", 99999.0 + 255.0 / 256, 0.0, 1, "113.9"),
+       "  1   VOR     99999.9961       0.0000     0.1     113.9      "},
+      {"frequency text cut to its field", entry_of(4, "COM", 0.0, 0.0, 0, "1234567890"),
        "  4   COM         0.0000       0.0000     0.0     12345678   "},
   };
   for (const Case& c : cases) {
@@ -234,10 +242,10 @@ TEST(ListingLine, ShortLine) {
 }
 
 TEST(ListingLine, TypeAndMarkerFrequencyPositions) {
-  const std::string ndb = line_of(entry_of(1, "NDB", 0.0, 0.0, 0.0f, "350"));
+  const std::string ndb = line_of(entry_of(1, "NDB", 0.0, 0.0, 0, "350"));
   EXPECT_EQ(ndb.substr(6, 3), "NDB");    // positions 7-9
   EXPECT_EQ(ndb.substr(9, 5), "     ");  // positions 10-14
-  const std::string marker = line_of(entry_of(2, "MM ", 0.0, 0.0, 0.0f, " n/a"));
+  const std::string marker = line_of(entry_of(2, "MM ", 0.0, 0.0, 0, " n/a"));
   EXPECT_EQ(marker.substr(50, 4), " n/a");     // positions 51-54
   EXPECT_EQ(marker.substr(54, 7), "       ");  // positions 55-61
   EXPECT_EQ(marker.substr(61), "\r\n");
@@ -251,11 +259,11 @@ TEST(ListingLine, ValueTooWideForFieldGrowsOnlyItsLine) {
   };
   const Case cases[] = {
       // "%1000" takes two positions more than "###".
-      {"sequence 1000", entry_of(1000, "NDB", 16384.5, 0.0, 256.0f, "350"),
+      {"sequence 1000", entry_of(1000, "NDB", 16384.5, 0.0, 1852, "350"),
        "%1000   NDB     16384.5000       0.0000   256.0     350        "},
-      {"range 1000", entry_of(5, "VOR", 16384.0, 16384.0, 1000.0f, "113.9"),
-       "  5   VOR     16384.0000   16384.0000   %1000.0     113.9      "},
-      {"range 9058.8", entry_of(6, "NDB", 16384.0, 16384.0, 9058.833984375f, "16665"),
+      {"range 1000.1", entry_of(5, "VOR", 16384.0, 16384.0, 7235, "113.9"),
+       "  5   VOR     16384.0000   16384.0000   %1000.1     113.9      "},
+      {"range 9058.8", entry_of(6, "NDB", 16384.0, 16384.0, 65535, "16665"),
        "  6   NDB     16384.0000   16384.0000   %9058.8     16665      "},
   };
   for (const Case& c : cases) {
@@ -268,41 +276,33 @@ TEST(ListingLine, ValueTooWideForFieldGrowsOnlyItsLine) {
 // The values a short line's digit road refuses leave the line to the general
 // fill: the road appends nothing, and the line written is the fill's,
 // spelled out here.
-TEST(ListingLine, ValuesOutsideTheBeaconDomainsTakeTheGeneralFill) {
+TEST(ListingLine, ValuesOutsideTheShortLineDomainsTakeTheGeneralFill) {
   struct Case {
     const char* name;
     NavaidEntry entry;
     std::string expected;  // without its line end
   };
   const Case cases[] = {
-      {"record number 0", entry_of(0, "NDB", 1.0, 2.0, 3.0f, "350"),
-       "  0   NDB         1.0000       2.0000     3.0     350        "},
-      {"record number not whole", entry_of(2.5f, "NDB", 1.0, 2.0, 3.0f, "350"),
-       "  3   NDB         1.0000       2.0000     3.0     350        "},
-      {"record number 10^7", entry_of(1e7f, "NDB", 1.0, 2.0, 3.0f, "350"),
+      {"record number 10^7", entry_of(10'000'000, "NDB", 1.0, 2.0, 22, "350"),
        "%10000000   NDB         1.0000       2.0000     3.0     350        "},
-      {"north negative", entry_of(1, "VOR", -0.5, 2.0, 3.0f, "113.9"),
-       "  1   VOR        -0.5000       2.0000     3.0     113.9      "},
-      {"north of 512ths", entry_of(1, "VOR", 1.0 / 512, 2.0, 3.0f, "113.9"),
-       "  1   VOR         0.0020       2.0000     3.0     113.9      "},
-      {"east at 65536", entry_of(1, "VOR", 1.0, 65536.0, 3.0f, "113.9"),
-       "  1   VOR         1.0000   65536.0000     3.0     113.9      "},
-      {"range rounding to 1000.0", entry_of(1, "NDB", 1.0, 2.0, 999.96f, "350"),
-       "  1   NDB         1.0000       2.0000   %1000.0     350        "},
-      {"range negative", entry_of(1, "NDB", 1.0, 2.0, -1.0f, "350"),
-       "  1   NDB         1.0000       2.0000    -1.0     350        "},
+      {"north of six digits", entry_of(1, "VOR", 100000.0, 2.0, 22, "113.9"),
+       "  1   VOR     %100000.0000       2.0000     3.0     113.9      "},
+      {"east of six digits", entry_of(1, "VOR", 1.0, 100000.0, 22, "113.9"),
+       "  1   VOR         1.0000   %100000.0000     3.0     113.9      "},
+      {"range of 1000.1", entry_of(1, "NDB", 1.0, 2.0, 7235, "350"),
+       "  1   NDB         1.0000       2.0000   %1000.1     350        "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string line = "before";
-    EXPECT_FALSE(put_beacon_line(line, c.entry));
+    EXPECT_FALSE(put_short_line(line, c.entry));
     EXPECT_EQ(line, "before");
     EXPECT_EQ(line_of(c.entry), c.expected + "\r\n");
   }
 }
 
-NavaidEntry ils_entry(float sequence, float course, float slope) {
-  NavaidEntry entry = entry_of(sequence, "ILS", 0.0, 16384.0, 0.0f, "109.5");
+NavaidEntry ils_entry(std::uint32_t sequence, float course, float slope) {
+  NavaidEntry entry = entry_of(sequence, "ILS", 0.0, 16384.0, 0, "109.5");
   entry.line_shape = LineShape::kWithCourse;
   entry.course = course;
   entry.slope = slope;
@@ -338,7 +338,7 @@ TEST(ListingLine, IlsLineAddsCourseAndSlope) {
 TEST(ListingLine, LineShapeAloneChoosesTheLongLine) {
   // An entry of another type with the long shape gets the long line, and an
   // ILS entry with the short shape the short one: the shape decides, not the type.
-  NavaidEntry flagged = entry_of(1, "NDB", 0.0, 0.0, 0.0f, "350");
+  NavaidEntry flagged = entry_of(1, "NDB", 0.0, 0.0, 0, "350");
   flagged.line_shape = LineShape::kWithCourse;
   flagged.course = 360.0f;
   flagged.slope = 3.0f;
@@ -356,7 +356,7 @@ TEST(Listing, HeadingThenRecordLinesEndingWithTheLastLineEnd) {
   const Heading h;
   write_listing_heading(listing, h.scenery_name, h.file_size, h.title, h.center_north,
                         h.center_east, h.range_nm);
-  write_listing_line(listing, entry_of(1, "NDB", 16384.5, 0.0, 256.0f, "350"));
+  write_listing_line(listing, entry_of(1, "NDB", 16384.5, 0.0, 1852, "350"));
   write_listing_line(listing, ils_entry(2, 360.0f, 3.0f));
 
   const std::vector<std::string> lines = lines_of(file.buffer);

@@ -19,8 +19,8 @@ namespace {
 struct PlannerValues {
   const char* type_code;
   const char* type_text;
-  float sequence;
-  std::uint32_t north_whole;
+  std::uint32_t sequence;
+  std::uint32_t north_whole;  // whole grid values, held as 256ths
   std::uint32_t east_whole;
   const char* frequency_text;
 };
@@ -30,13 +30,11 @@ NavaidEntry entry_of(const PlannerValues& v) {
   entry.type_code = v.type_code;
   entry.type_text = v.type_text;
   entry.sequence = v.sequence;
-  entry.north_whole = v.north_whole;
-  entry.east_whole = v.east_whole;
+  entry.north_256ths = v.north_whole * 256;
+  entry.east_256ths = v.east_whole * 256;
   entry.frequency_text = v.frequency_text;
   // Fields the record does not show.
-  entry.north = 1234.5;
-  entry.east = 2345.5;
-  entry.range_nm = 99.5f;
+  entry.range_word = 723;
   entry.course = 12.0f;
   entry.slope = 3.0f;
   entry.writes_planner_record = true;
@@ -141,14 +139,21 @@ TEST(PlannerRecord, LongTextsAreCutAtTheirFieldsEnd) {
 TEST(PlannerRecord, IdentifierIsTheTypeAndTheRecordNumber) {
   struct Case {
     const char* type_text;
-    float sequence;
+    std::uint32_t sequence;
     const char* ident;  // the field's five bytes
   };
   const Case cases[] = {
-      {"NDB", 1, "NDB1 "},    {"VOR", 12, "VOR12"},        {"VOR", 123, "VOR12"},
-      {"NDB", 1000, "NDB10"}, {"NDB", 9'999'999, "NDB99"}, {"NDB", 1e7f, "NDB1E"},
-      {"NDB", 0, "NDB0 "},    {"NDB", 2.5f, "NDB2."},      {"NDB", -3, "NDB-3"},
-      {"", 1234567, "12345"}, {"ABCDEFGH", 1, "ABCDE"},    {"OM", 7, "OM7  "},
+      {"NDB", 1, "NDB1 "},
+      {"VOR", 12, "VOR12"},
+      {"VOR", 123, "VOR12"},
+      {"NDB", 1000, "NDB10"},
+      {"NDB", 9'999'999, "NDB99"},
+      {"NDB", 10'000'000, "NDB1E"},  // "1E+07", the single's text
+      {"NDB", 4'294'967'295, "NDB4."},
+      {"NDB", 0, "NDB0 "},
+      {"", 1234567, "12345"},
+      {"ABCDEFGH", 1, "ABCDE"},
+      {"OM", 7, "OM7  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type_text << " " << c.sequence);
@@ -157,20 +162,32 @@ TEST(PlannerRecord, IdentifierIsTheTypeAndTheRecordNumber) {
   }
 }
 
-// A grid number's digits left-aligned in its five bytes: those that fit from
-// their lanes, a wider one cut, up to the largest number an entry holds.
+// A grid number is the grid value's whole number, a half going up, its
+// digits left-aligned in its five bytes: those that fit from their lanes, a
+// wider one cut, up to the largest number an entry holds.
 TEST(PlannerRecord, GridNumbersOnBothSidesOfTheFieldsWidth) {
   struct Case {
-    std::uint32_t whole;
+    std::uint32_t in_256ths;
     const char* field;
   };
+  constexpr std::uint32_t k = 256;
   const Case cases[] = {
-      {0, "0    "},       {7, "7    "},          {65536, "65536"},       {99'999, "99999"},
-      {100'000, "10000"}, {99'999'999, "99999"}, {100'000'000, "10000"}, {4'294'967'295, "42949"},
+      {0, "0    "},
+      {127, "0    "},
+      {128, "1    "},
+      {7 * k, "7    "},
+      {7 * k + 127, "7    "},
+      {7 * k + 128, "8    "},
+      {65535 * k + 128, "65536"},  // the largest a record gives
+      {99'999 * k, "99999"},
+      {99'999 * k + 128, "10000"},  // 100000, cut
+      {4'294'967'295, "16777"},     // 16777216, cut
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.whole);
-    const NavaidEntry entry = entry_of({"4", "NDB", 1, c.whole, c.whole, "350"});
+    SCOPED_TRACE(c.in_256ths);
+    NavaidEntry entry = entry_of({"4", "NDB", 1, 0, 0, "350"});
+    entry.north_256ths = c.in_256ths;
+    entry.east_256ths = c.in_256ths;
     // North, east, and the blanks behind east up to the frequency: a digit
     // written past its field shows there.
     EXPECT_EQ(record_text(planner_record(entry, "B")).substr(36, 14),
@@ -192,8 +209,8 @@ TEST(PlannerRecord, BytesBehindATextsEndDoNotShow) {
   entry.type_code = overwritten(digits, "3");
   entry.type_text = overwritten(digits, "VOR");
   entry.sequence = 1;
-  entry.north_whole = 7;
-  entry.east_whole = 12;
+  entry.north_256ths = 7 * 256;
+  entry.east_256ths = 12 * 256;
   entry.frequency_text = overwritten(digits, "113.9");
   const std::string expected = Expected()
                                    .at(0, "3")
@@ -248,14 +265,16 @@ TEST(PlannerRecord, EveryTextLengthOfEveryField) {
   for (std::size_t n = 0; n <= 9; ++n) {
     SCOPED_TRACE(testing::Message() << n << " bytes");
     const std::string_view text = letters.substr(0, n);
-    // The grid numbers of n digits: 0 for none, 1, 12, ... 123456789.
-    const std::string grid = n == 0 ? "0" : std::string(digits.substr(0, n));
+    // The grid numbers of n digits: 0 for none, 1, 12, ... 12345678 (the
+    // most digits an entry's 256ths hold).
+    const std::string grid =
+        n == 0 ? "0" : std::string(digits.substr(0, std::min<std::size_t>(n, 8)));
     NavaidEntry entry;
     entry.type_code = text;
     entry.type_text = text;
     entry.sequence = 77;
-    entry.north_whole = static_cast<std::uint32_t>(std::stoul(grid));
-    entry.east_whole = entry.north_whole;
+    entry.north_256ths = static_cast<std::uint32_t>(std::stoul(grid)) * 256;
+    entry.east_256ths = entry.north_256ths;
     entry.frequency_text = text;
     const std::string base_name(digits.substr(0, n));
     std::string expected(kPlannerRecordSize, ' ');

@@ -52,7 +52,7 @@ std::string cut_to(std::string record, std::size_t bytes) {
   return record;
 }
 
-NavaidEntry entry_number(float sequence) {
+NavaidEntry entry_number(std::uint32_t sequence) {
   NavaidEntry e;
   e.sequence = sequence;
   return e;
@@ -77,7 +77,7 @@ struct BeaconCase {
   const char* name;
   RadioBeaconFields record;
   BeaconEntry expected;
-  float sequence = 1;
+  std::uint32_t sequence = 1;
 };
 
 const BeaconCase kBeaconCases[] = {
@@ -141,11 +141,11 @@ void expect_beacon(const NavaidEntry& entry, const BeaconEntry& expected) {
   EXPECT_EQ(entry.type_text, expected.type_text);
   EXPECT_EQ(entry.type_code, expected.type_code);
   EXPECT_EQ(entry.frequency_text, expected.frequency_text);
-  EXPECT_EQ(entry.range_nm, expected.range_nm);
-  EXPECT_EQ(entry.east, expected.east);
-  EXPECT_EQ(entry.east_whole, expected.east_whole);
-  EXPECT_EQ(entry.north, expected.north);
-  EXPECT_EQ(entry.north_whole, expected.north_whole);
+  EXPECT_EQ(entry.range_nm(), expected.range_nm);
+  EXPECT_EQ(entry.east(), expected.east);
+  EXPECT_EQ(whole_grid_number(entry.east_256ths), expected.east_whole);
+  EXPECT_EQ(entry.north(), expected.north);
+  EXPECT_EQ(whole_grid_number(entry.north_256ths), expected.north_whole);
 }
 
 TEST(RadioBeacon, RecordsDecodeToTheirEntries) {
@@ -233,9 +233,9 @@ TEST(Ils, RecordsDecodeToTheirEntries) {
     decode_ils(bytes_of(with_bytes(ils_record(c.record), c.set)), 1, entry);
     EXPECT_EQ(entry.type_text, "ILS");
     EXPECT_EQ(entry.frequency_text, c.expected.frequency_text);
-    EXPECT_EQ(entry.range_nm, c.expected.range_nm);
-    EXPECT_EQ(entry.east, c.expected.east);
-    EXPECT_EQ(entry.north, c.expected.north);
+    EXPECT_EQ(entry.range_nm(), c.expected.range_nm);
+    EXPECT_EQ(entry.east(), c.expected.east);
+    EXPECT_EQ(entry.north(), c.expected.north);
     EXPECT_EQ(entry.course, c.expected.course);
     EXPECT_EQ(entry.slope, c.expected.slope);
   }
@@ -289,9 +289,9 @@ TEST(Marker, RecordsDecodeToTheirEntries) {
     decode_marker(bytes_of(cut_to(marker_record(c.record), c.bytes)), 1, entry);
     EXPECT_EQ(entry.type_text, c.expected.type_text);
     EXPECT_EQ(entry.frequency_text, " n/a");
-    EXPECT_EQ(entry.north, c.expected.north);
-    EXPECT_EQ(entry.east, c.expected.east);
-    EXPECT_EQ(entry.range_nm, c.expected.range_nm);
+    EXPECT_EQ(entry.north(), c.expected.north);
+    EXPECT_EQ(entry.east(), c.expected.east);
+    EXPECT_EQ(entry.range_nm(), c.expected.range_nm);
   }
 }
 
@@ -367,9 +367,9 @@ TEST(Com, RecordsDecodeToTheirEntries) {
                entry);
     EXPECT_EQ(entry.type_text, "COM");
     EXPECT_EQ(entry.frequency_text, c.expected.frequency_text);
-    EXPECT_EQ(entry.north, c.expected.north);
-    EXPECT_EQ(entry.east, c.expected.east);
-    EXPECT_EQ(entry.range_nm, c.expected.range_nm);
+    EXPECT_EQ(entry.north(), c.expected.north);
+    EXPECT_EQ(entry.east(), c.expected.east);
+    EXPECT_EQ(entry.range_nm(), c.expected.range_nm);
   }
 }
 
@@ -385,7 +385,7 @@ TEST(Com, RecordIsReadFromItsPositionInTheSection) {
   NavaidEntry entry = entry_number(1);
   decode_com(bytes_of(section), 6, 16, entry);
   EXPECT_EQ(entry.frequency_text, "118.3");
-  EXPECT_EQ(entry.east, 0.0);
+  EXPECT_EQ(entry.east(), 0.0);
 }
 
 // --- What every decoder leaves ------------------------------------------
@@ -395,17 +395,15 @@ NavaidEntry earlier_entry() {
   NavaidEntry e;
   e.sequence = 7;
   e.type_text = "old";
-  e.north = 1.25;
-  e.east = 2.5;
-  e.range_nm = 3.5f;
+  e.north_256ths = 320;  // 1.25
+  e.east_256ths = 640;   // 2.5
+  e.range_word = 9;
   e.frequency_text = "old";
   e.course = 4.5f;
   e.slope = 5.5f;
   e.line_shape = LineShape::kWithCourse;
   e.writes_planner_record = true;
   e.type_code = "9";
-  e.north_whole = 11;
-  e.east_whole = 22;
   return e;
 }
 
@@ -416,7 +414,7 @@ struct LeavesCase {
   std::string record;
   Decoder decode;
   bool keeps_course_and_slope;
-  bool keeps_planner_values;  // type code and whole grid numbers
+  bool keeps_type_code;
 };
 
 TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
@@ -434,7 +432,7 @@ TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
     SCOPED_TRACE(c.name);
     NavaidEntry entry = earlier_entry();
     c.decode(bytes_of(c.record), entry);
-    EXPECT_EQ(entry.sequence, 7.0f);
+    EXPECT_EQ(entry.sequence, 7u);
     EXPECT_EQ(entry.line_shape, LineShape::kWithCourse);
     EXPECT_TRUE(entry.writes_planner_record);
     EXPECT_NE(entry.type_text, "old");  // every decoder sets these
@@ -446,15 +444,12 @@ TEST(Decoders, LeaveTheFieldsTheyDoNotSet) {
       EXPECT_EQ(entry.course, 0.0f);
       EXPECT_EQ(entry.slope, 0.0f);
     }
-    if (c.keeps_planner_values) {
-      EXPECT_EQ(entry.type_code, "9");
-      EXPECT_EQ(entry.north_whole, 11u);
-      EXPECT_EQ(entry.east_whole, 22u);
-    } else {
-      EXPECT_EQ(entry.type_code, "4");
-      EXPECT_EQ(entry.north_whole, 16384u);
-      EXPECT_EQ(entry.east_whole, 16384u);
-    }
+    EXPECT_EQ(entry.type_code, c.keeps_type_code ? "9" : "4");
+    // Every decoder sets the grid position and the range (the stored words
+    // 0 here: 16384 and 0).
+    EXPECT_EQ(entry.north(), 16384.0);
+    EXPECT_EQ(entry.east(), 16384.0);
+    EXPECT_EQ(entry.range_word, 0);
   }
 }
 

@@ -26,9 +26,10 @@ using support::occurrences;
 NavaidEntry navaid(const char* type, const char* frequency, double north, double east) {
   NavaidEntry entry = support::entry_of_type(type);
   entry.frequency_text = frequency;
-  entry.north = north;
-  entry.east = east;
-  entry.range_nm = 18;
+  // At the 256ths at or below the place given, as a record holds it.
+  const auto held = [](double v) { return std::floor(v * 256) / 256; };
+  support::set_grid(entry, held(north), held(east));
+  entry.range_word = 130;  // 18.0 nm
   return entry;
 }
 
@@ -38,7 +39,8 @@ std::vector<NavaidEntry> one_of_each_kind() {
       navaid("ILS", "110.3", 300, 100), navaid("OM ", " n/a", 400, 100),
       navaid("MM ", " n/a", 500, 100),  navaid("IM ", " n/a", 600, 100),
       navaid("COM", "119.9", 700, 100)};
-  for (std::size_t i = 0; i < navaids.size(); ++i) navaids[i].sequence = static_cast<float>(i + 1);
+  for (std::size_t i = 0; i < navaids.size(); ++i)
+    navaids[i].sequence = static_cast<std::uint32_t>(i + 1);
   navaids[2].line_shape = LineShape::kWithCourse;
   navaids[2].course = 490.0f / 3;
   navaids[2].slope = 3;
@@ -171,7 +173,7 @@ TEST(MapFile, NavaidsAtOnePlaceStandAroundItOrInABadge) {
     std::vector<NavaidEntry> navaids;
     for (std::size_t i = 0; i < c.count; ++i) {
       navaids.push_back(navaid("COM", "119.9", 300, 200));
-      navaids.back().sequence = static_cast<float>(i + 1);
+      navaids.back().sequence = static_cast<std::uint32_t>(i + 1);
     }
     const std::string svg = map_svg(heading_of(), navaids);
     EXPECT_EQ(occurrences(svg, "class=\"navaid com\""), c.symbols);
@@ -323,7 +325,7 @@ TEST(MapFile, TheShareOfLabelsKeptIsTheReadmesFigure) {
   std::vector<NavaidEntry> navaids;
   for (int i = 0; i < 1400; ++i) {
     navaids.push_back(navaid(types[i % 7], frequencies[i % 7], grid(random), grid(random)));
-    navaids.back().sequence = static_cast<float>(i + 1);
+    navaids.back().sequence = static_cast<std::uint32_t>(i + 1);
     if (i % 7 == 2) {
       navaids.back().line_shape = LineShape::kWithCourse;
       navaids.back().course = static_cast<float>(grid(random) / 65536 * 360);

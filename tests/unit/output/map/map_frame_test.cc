@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "scenery/navaid_entry.h"
+#include "support/navaid_entries.h"
 
 namespace tarnweld {
 namespace {
 
 NavaidEntry at(double north, double east) {
   NavaidEntry entry;
-  entry.north = north;
-  entry.east = east;
+  support::set_grid(entry, north, east);
   return entry;
 }
 
@@ -74,7 +74,7 @@ TEST(MapFrame, NorthUpEastRightOneScale) {
 TEST(MapFrame, OneNavaidIsDrawnAtThePlotsMiddle) {
   const std::vector<NavaidEntry> one{at(21360.00390625, 6640.99609375)};
   const MapFrame frame = map_frame(21360.00390625, 6640.99609375, one);
-  const MapPoint p = map_point(frame, one[0].north, one[0].east);
+  const MapPoint p = map_point(frame, one[0].north(), one[0].east());
   EXPECT_DOUBLE_EQ(p.x, kPlotLeft + kPlotSize / 2);
   EXPECT_DOUBLE_EQ(p.y, kPlotTop + kPlotSize / 2);
 }
