@@ -42,20 +42,15 @@ constexpr std::uint32_t kDigitsLimit = 100'000'000;
 // The digits of the whole number v, left-aligned in a field of `Width`
 // bytes, cut to it or padded with blanks: the text the free-format number
 // text of v is without its blank. A number whose digits fit the field is
-// written into it from its lanes, the leading zero lanes shifted out and
-// blanks behind; a wider one is cut from its digits.
+// written into it from the table of three digits, blanks behind; a wider
+// one is cut from its digits.
 template <std::size_t Width>
 void put_whole_field(char* out, std::uint32_t v) {
   static_assert(Width >= 2 && Width <= 5);
-  if (v < power_of_ten(Width)) {
-    constexpr int kFiveLanes = 5;
-    const std::uint64_t lanes = five_digit_lanes(v) >> (8 * (kFiveLanes - static_cast<int>(Width)));
-    // The leading zero lanes, but never the last: 0 is "0".
-    const int zeros = std::countr_zero(lanes | 1ULL << (8 * (Width - 1))) / 8;
-    const std::uint64_t digits = (lanes + kZeroLanes) >> (8 * zeros);
-    const std::uint64_t kept = (1ULL << (8 * (static_cast<int>(Width) - zeros))) - 1;
-    constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
-    put_low_bytes(out, (digits & kept) | (kBlankLanes & ~kept), Width);
+  if (std::endian::native == std::endian::little && v < power_of_ten(Width)) [[likely]] {
+    const DigitBytes digits = whole_digit_bytes(v);
+    const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * digits.count)) - 1);
+    put_low_bytes(out, digits.bytes | blanks, Width);
     return;
   }
   std::array<char, 16> digits;  // more than Width of them
@@ -85,7 +80,7 @@ void put_ident_field(char* out, const NavaidEntry& entry) {
   const std::uint32_t n = entry.sequence;
   if (n == 0) {
     *behind_type = '0';
-  } else if (n < kWholeLimit) {
+  } else if (n < kWholeLimit) [[likely]] {
     put_whole_digits(behind_type, n);
   } else {
     const ShortText text = number_text(static_cast<float>(n));

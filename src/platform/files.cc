@@ -69,6 +69,17 @@ void write_out(OutputFile& file, NativeHandle target) {
   raise_if_refused(file, err);
 }
 
+// What write_through does beyond one whole write: a memory file takes the
+// bytes, held bytes go first, and the rest of a partial write follows.
+[[gnu::noinline]] void write_through_rest(OutputFile& file, std::string_view bytes) {
+  if (file.target == kNoHandle) {
+    file.buffer.append(bytes);
+    return;
+  }
+  if (!file.buffer.empty()) flush(file);
+  raise_if_refused(file, write_all(file.target, bytes));
+}
+
 }  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -182,19 +193,22 @@ void put(OutputFile& file, std::string_view bytes) {
   flush_when_full(file);
 }
 
-void flush_when_full(OutputFile& file) {
-  if (file.buffer.size() >= kOutputBufferSize) flush(file);
-}
-
 void flush(OutputFile& file) { write_out(file, file.target); }
 
 void write_through(OutputFile& file, std::string_view bytes) {
-  if (file.target == kNoHandle) {
-    file.buffer.append(bytes);
-    return;
+  // The common case first: nothing held, and one call takes the whole.
+  if (file.target != kNoHandle && file.buffer.empty() && !bytes.empty()) [[likely]] {
+    int err = 0;
+    const std::size_t wrote = native_write(file.target, bytes.data(), bytes.size(), err);
+    if (wrote == bytes.size()) [[likely]]
+      return;
+    if (wrote == 0) {
+      raise_if_refused(file, err);
+      return;
+    }
+    bytes.remove_prefix(wrote);
   }
-  if (!file.buffer.empty()) flush(file);
-  raise_if_refused(file, write_all(file.target, bytes));
+  write_through_rest(file, bytes);
 }
 
 void close_output(OutputFile& file) {

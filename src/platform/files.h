@@ -183,12 +183,17 @@ void put(OutputFile& file, std::string_view bytes);
 
 // Hands the buffer to the system when it has grown to kOutputBufferSize: what
 // put does after appending, for a writer that appended to `buffer` itself.
-void flush_when_full(OutputFile& file);
+// (Defined below: a listing's every line calls it.)
+inline void flush_when_full(OutputFile& file);
 
 // Hands everything buffered to the system. On a refusal the bytes the system
 // did not take are dropped before the error is raised, so a later close does
 // not try them again.
 void flush(OutputFile& file);
+
+inline void flush_when_full(OutputFile& file) {
+  if (file.buffer.size() >= kOutputBufferSize) flush(file);
+}
 
 // Hands `bytes` to the system at once, unbuffered, behind anything buffered
 // before (which goes first): for an output whose every write must reach the

@@ -278,29 +278,48 @@ FileIdentity native_standard_stream_identity(bool error) {
   return identity_of(info);
 }
 
-std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
-  const int fd = descriptor(handle);
+namespace {
+
+// What follows a write that took nothing: a call cut short by a signal is
+// made again; a standard stream that a parent left non-blocking, its reader
+// behind, waits for room, as a blocking write would (the wait ends with
+// room, the reader's close or an error, which the next write tells apart);
+// anything else is the refusal, in `err`.
+[[gnu::noinline]] std::size_t write_after_nothing(int fd, const char* data, std::size_t size,
+                                                  ssize_t wrote, int& err) {
   for (;;) {
-    const ssize_t wrote = ::write(fd, data, size);
     if (wrote > 0) return static_cast<std::size_t>(wrote);
-    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && errno == EINTR) {
+      wrote = ::write(fd, data, size);
+      continue;
+    }
     if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A standard stream that a parent left non-blocking, its reader
-      // behind: the bytes wait for room, as a blocking write would. The
-      // wait ends with room, the reader's close or an error, which the next
-      // write tells apart.
       pollfd poll_fd{fd, POLLOUT, 0};
       int polled;
       do {
         polled = ::poll(&poll_fd, 1, -1);
       } while (polled < 0 && errno == EINTR);
-      if (polled >= 0) continue;
-      err = errno;
-      return 0;
+      if (polled < 0) {
+        err = errno;
+        return 0;
+      }
+      wrote = ::write(fd, data, size);
+      continue;
     }
     err = wrote < 0 ? errno : ENOSPC;
     return 0;
   }
+}
+
+}  // namespace
+
+std::size_t native_write(NativeHandle handle, const char* data, std::size_t size, int& err) {
+  // One call takes the bytes, as nearly always.
+  const int fd = descriptor(handle);
+  const ssize_t wrote = ::write(fd, data, size);
+  if (wrote > 0) [[likely]]
+    return static_cast<std::size_t>(wrote);
+  return write_after_nothing(fd, data, size, wrote, err);
 }
 
 int native_close(NativeHandle handle) {

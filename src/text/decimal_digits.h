@@ -45,6 +45,54 @@ inline constexpr std::array<std::uint16_t, 100> kDigitLanePairs = [] {
   return pairs;
 }();
 
+// The three decimal digits of each number below 1000 as ASCII bytes, the
+// first in the lowest byte of a word, leading zeros kept ("007"), and in
+// its highest byte the count of its digits without them (1 for 0): a table
+// built once, of 4 KiB. A whole number below 10^6 is two of these, split
+// at its thousands by one multiply and one shift.
+inline constexpr std::array<std::uint32_t, 1000> kThreeDigits = [] {
+  std::array<std::uint32_t, 1000> digits{};
+  for (std::uint32_t v = 0; v < digits.size(); ++v) {
+    const std::uint32_t count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    digits[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16 | count << 24;
+  }
+  return digits;
+}();
+
+inline constexpr std::uint32_t kThreeDigitBytes = 0x00FF'FFFF;
+
+// The digits of v < 10^6 without leading zeros as ASCII bytes, the first
+// in the lowest byte, and their count. Example: 1234 gives "1234" and 4.
+struct DigitBytes {
+  std::uint64_t bytes;
+  int count;
+};
+constexpr DigitBytes whole_digit_bytes(std::uint32_t v) {
+  const std::uint32_t high = v / 1000;
+  const std::uint32_t low = kThreeDigits[v - high * 1000];
+  if (high == 0) {
+    const int count = static_cast<int>(low >> 24);
+    return {(low & kThreeDigitBytes) >> (8 * (3 - count)), count};
+  }
+  const std::uint32_t first = kThreeDigits[high];
+  const int count = static_cast<int>(first >> 24);
+  return {((first & kThreeDigitBytes) >> (8 * (3 - count))) |
+              static_cast<std::uint64_t>(low & kThreeDigitBytes) << (8 * count),
+          count + 3};
+}
+
+// Blanks in every byte.
+inline constexpr std::uint64_t kBlankBytes = 0x2020'2020'2020'2020ULL;
+
+// The positions of a field of `before` (1 to 6) for a whole part v below
+// 10^before: its digits right-aligned behind blanks, 0 as "0". Example: 42
+// in 5 gives "   42".
+constexpr std::uint64_t whole_position_bytes(std::uint32_t v, int before) {
+  const DigitBytes digits = whole_digit_bytes(v);
+  const int blanks = before - digits.count;
+  return digits.bytes << (8 * blanks) | (kBlankBytes & ((1ULL << (8 * blanks)) - 1));
+}
+
 // The four decimal digits of v < 10^4 as the values 0 to 9 of the four
 // bytes of one 32-bit word, the first digit in the lowest byte; the same for
 // eight digits of v < 10^8 in a 64-bit word. Four digits are the lanes of
@@ -144,25 +192,16 @@ inline char* put_decimal_digits(char* p, std::uint64_t v, int count) {
 }
 
 // Writes the digits of v (1 <= v < 10^8) with no leading zero at p and gives
-// the position behind them. The digits come from their lanes with the
-// leading zero lanes shifted out: no digit count and no table.
-// Example: 305 writes "305".
+// the position behind them. A number below 10^6 is two words of the table
+// of three digits; a larger one's digits come from their lanes with the
+// leading zero lanes shifted out. Example: 305 writes "305".
 inline char* put_whole_digits(char* p, std::uint32_t v) {
-  constexpr std::uint32_t kFourDigits = 10'000;
   if constexpr (std::endian::native == std::endian::little) {
-    if (v < kFourDigits) {
-      const std::uint32_t lanes = four_digit_lanes(v);
-      const int zeros = std::countr_zero(lanes) / 8;
-      const std::uint32_t digits = (lanes + static_cast<std::uint32_t>(kZeroLanes)) >> (8 * zeros);
-      const int count = static_cast<int>(sizeof digits) - zeros;
-      put_low_bytes(p, digits, count);
-      return p + count;
-    }
-    constexpr std::uint32_t kFiveDigits = 100'000;
-    if (v < kFiveDigits) {  // the first lane is the first digit, not 0
-      const std::uint64_t digits = five_digit_lanes(v) + kZeroLanes;
-      put_low_bytes(p, digits, 5);
-      return p + 5;
+    constexpr std::uint32_t kSixDigits = 1'000'000;
+    if (v < kSixDigits) {
+      const DigitBytes digits = whole_digit_bytes(v);
+      put_low_bytes(p, digits.bytes, digits.count);
+      return p + digits.count;
     }
     const std::uint64_t lanes = eight_digit_lanes(v);
     const int zeros = std::countr_zero(lanes) / 8;

@@ -77,24 +77,22 @@ inline constexpr int kFractionLanes = 4;
 }
 
 // The positions before the point of a field of 1 to 8 of them for a whole
-// part below 10^before: made from the lanes of its digits at once, the
-// leading zero lanes but the last made blanks, with no digit count and no
-// fill. The lanes hold the first digit in their lowest byte, which is the
-// first in memory where the lowest byte is stored first.
+// part below 10^before, the leading zeros but the last made blanks: up to
+// six from the table of three digits, more from the lanes of their digits
+// at once. The lanes hold the first digit in their lowest byte, which is
+// the first in memory where the lowest byte is stored first.
 inline char* put_whole_positions(char* p, int before, std::uint32_t whole) {
-  constexpr std::uint64_t kBlankLanes = 0x2020'2020'2020'2020ULL;
-  // (A field of at most four positions needs only four lanes, the half of
-  // the work, and one of five one lane more: they go into the upper lanes.)
-  constexpr int kFiveLanes = 5;
-  const std::uint64_t lanes = before <= kFractionLanes
-                                  ? static_cast<std::uint64_t>(four_digit_lanes(whole)) << 32
-                              : before == kFiveLanes ? five_digit_lanes(whole) << 24
-                                                     : eight_digit_lanes(whole);
+  constexpr int kTableReach = 6;
+  if (before <= kTableReach) {
+    put_low_bytes(p, whole_position_bytes(whole, before), before);
+    return p + before;
+  }
+  const std::uint64_t lanes = eight_digit_lanes(whole);
   // The leading zero lanes, but never the last: a whole part of 0 shows "0".
   const int zeros = std::countr_zero(lanes | 1ULL << (8 * (kLanes - 1))) / 8;
   const std::uint64_t blanks = (1ULL << (8 * zeros)) - 1;
   const std::uint64_t positions =
-      (((lanes + kZeroLanes) & ~blanks) | (kBlankLanes & blanks)) >> (8 * (kLanes - before));
+      (((lanes + kZeroLanes) & ~blanks) | (kBlankBytes & blanks)) >> (8 * (kLanes - before));
   put_low_bytes(p, positions, before);
   return p + before;
 }

@@ -103,13 +103,36 @@ TEST(DecimalDigitsTest, WritesNothingBeyondTheCount) {
 // the ends of four and eight lanes, and nothing stored behind them.
 TEST(DecimalDigitsTest, WholeDigitsWithoutLeadingZeros) {
   for (const std::uint32_t v : {1U, 9U, 10U, 305U, 9'999U, 10'000U, 16'384U, 65'536U, 99'999U,
-                                100'000U, 1'000'000U, 99'999'999U}) {
+                                100'000U, 999'999U, 1'000'000U, 99'999'999U}) {
     std::array<char, 16> buffer;
     buffer.fill('#');
     const char* const end = put_whole_digits(buffer.data(), v);
     const std::string digits = std::to_string(v);
     EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())), digits);
     EXPECT_EQ(buffer[digits.size()], '#') << v << ": stored beyond its digits";
+  }
+}
+
+// The table of three digits gives every number below 10^6 whole, from its
+// digits alone to its positions in a field as wide as the table reaches.
+TEST(DecimalDigitsTest, TableOfThreeDigitsGivesEveryNumberBelowAMillion) {
+  const auto text_of = [](std::uint64_t bytes, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>((bytes >> (8 * i)) & 0xFF);
+    return text;
+  };
+  EXPECT_EQ(kThreeDigits[7], 0x0137'3030U);  // "007", one digit
+  for (std::uint32_t v = 0; v < 1'000'000; ++v) {
+    const std::string digits = std::to_string(v);
+    const DigitBytes found = whole_digit_bytes(v);
+    ASSERT_EQ(found.count, static_cast<int>(digits.size())) << v;
+    ASSERT_EQ(text_of(found.bytes, 8), digits + std::string(8 - digits.size(), '\0')) << v;
+    for (int before = found.count; before <= 6; ++before) {
+      ASSERT_EQ(text_of(whole_position_bytes(v, before), 8),
+                std::string(static_cast<std::size_t>(before) - digits.size(), ' ') + digits +
+                    std::string(8 - static_cast<std::size_t>(before), '\0'))
+          << v << " in " << before;
+    }
   }
 }
 
