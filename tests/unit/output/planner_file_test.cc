@@ -147,6 +147,11 @@ TEST(PlannerRecord, IdentifierIsTheTypeAndTheRecordNumber) {
       {"VOR", 12, "VOR12"},
       {"VOR", 123, "VOR12"},
       {"NDB", 1000, "NDB10"},
+      {"NDB", 10'000, "NDB10"},   // type and digits longer than a word
+      {"VOR", 999'999, "VOR99"},  // the last number of the table of digits
+      {"VOR", 1'000'000, "VOR10"},
+      {"ABCDE", 7, "ABCDE"},
+      {"AB", 0, "AB0  "},
       {"NDB", 9'999'999, "NDB99"},
       {"NDB", 10'000'000, "NDB1E"},  // "1E+07", the single's text
       {"NDB", 4'294'967'295, "NDB4."},
