@@ -73,8 +73,8 @@ static_assert(kRange.kind == TemplateField::Kind::kNumber && kRange.point && kRa
               kRange.before <= 4);
 // The line has no width of its own beyond the number's: every field behind
 // it takes exactly its template's width.
-constexpr std::uint32_t kNumberLimit = 10'000'000;  // whole numbers the digit road takes
-constexpr std::size_t kWidestNumberText = 8;        // "%" and seven digits
+constexpr int kWidestNumber = 7;              // digits of the whole numbers the road takes
+constexpr std::size_t kWidestNumberText = 8;  // "%" and seven digits
 }  // namespace short_line
 
 // The range as the listing's field rounds it to its one place, in tenths.
@@ -93,28 +93,33 @@ bool put_short_line(std::string& line, const NavaidEntry& entry) {
   using namespace short_line;
   // The values' domains first, so that nothing is appended for an entry
   // outside them.
-  const std::uint32_t number = entry.sequence;
+  const DecimalCount& number = entry.sequence;
   const std::uint32_t north = entry.north_256ths;
   const std::uint32_t east = entry.east_256ths;
   const std::uint32_t range = listed_range_tenths(entry.range_nm());
   constexpr std::uint32_t kWholeLimit = power_of_ten(kNorth.before);
   static_assert(kEast.before == kNorth.before);
   constexpr std::uint32_t kRangeLimit = power_of_ten(kRange.before + kRange.after);
-  if (number >= kNumberLimit || (north >> 8) >= kWholeLimit || (east >> 8) >= kWholeLimit ||
-      range >= kRangeLimit) {
+  const int digits = number.digit_count();
+  if (digits == 0 || digits > kWidestNumber || (north >> 8) >= kWholeLimit ||
+      (east >> 8) >= kWholeLimit || range >= kRangeLimit) {
     return false;
   }
-  // The number: its positions over the template's, or "%" and its digits
-  // where it is too wide for them (the line grows by as much).
-  if (number < power_of_ten(kNumber.before)) {
+  // The number: its digits behind blanks over the template's positions, or
+  // "%" and its digits where it is too wide for them (the line grows by as
+  // much).
+  if (digits <= kNumber.before) {
     line.append(kLine.data(), kLine.size());
-    field_writers::put_whole_positions(line.data() + line.size() - kLineSize, kNumber.before,
-                                       number);
+    const int blanks = kNumber.before - digits;
+    put_low_bytes(
+        line.data() + line.size() - kLineSize,
+        number.digit_bytes() << (8 * blanks) | (kBlankBytes & ((1ULL << (8 * blanks)) - 1)),
+        kNumber.before);
   } else {
     std::array<char, kWidestNumberText> number_text;
     number_text[0] = '%';
-    const char* const number_end = put_whole_digits(number_text.data() + 1, number);
-    line.append(number_text.data(), static_cast<std::size_t>(number_end - number_text.data()));
+    put_low_bytes(number_text.data() + 1, number.digit_bytes(), digits);
+    line.append(number_text.data(), static_cast<std::size_t>(digits) + 1);
     line.append(kLine.data() + kNumberEnd, kTailSize);
   }
   // The template's places from here, shifted by the number's growth.
@@ -159,14 +164,14 @@ void write_listing_line(OutputChannel& listing, const NavaidEntry& entry) {
     switch (entry.line_shape) {
       case LineShape::kShort:
         if (put_short_line(buffer, entry)) return;
-        fill_known<kShortLineTemplate>(buffer, static_cast<float>(entry.sequence), entry.type_text,
-                                       entry.north(), entry.east(), entry.range_nm(),
-                                       entry.frequency_text);
+        fill_known<kShortLineTemplate>(buffer, static_cast<float>(entry.sequence.value()),
+                                       entry.type_text, entry.north(), entry.east(),
+                                       entry.range_nm(), entry.frequency_text);
         return;
       case LineShape::kWithCourse:
-        fill_known<kLongLineTemplate>(buffer, static_cast<float>(entry.sequence), entry.type_text,
-                                      entry.north(), entry.east(), entry.range_nm(),
-                                      entry.frequency_text, entry.course, entry.slope);
+        fill_known<kLongLineTemplate>(
+            buffer, static_cast<float>(entry.sequence.value()), entry.type_text, entry.north(),
+            entry.east(), entry.range_nm(), entry.frequency_text, entry.course, entry.slope);
         return;
     }
   });

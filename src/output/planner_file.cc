@@ -63,29 +63,29 @@ void put_whole_field(char* out, std::uint32_t v) {
 }
 
 // The identifier: the type and the record number's text without its blank,
-// cut to the field. A number below 10^6 (any a section holds) is its digits
-// from the table of three, put behind the type's bytes in one word with
-// blanks behind them: the field is the word's first five bytes. A larger
-// number is written behind the type from its digits below 10^7 (the text
-// trim_blanks(number_text(n)) gives), else from that text of the single it
-// is.
+// cut to the field. A number below 10^7 is the digits the count holds (the
+// text trim_blanks(number_text(n)) gives), put behind the type's bytes in
+// one word with blanks behind them: the field is the word's first five
+// bytes. A larger number takes that text of the single it is.
 void put_ident_field(char* out, const NavaidEntry& entry) {
   constexpr std::size_t kWidth = kIdentField.width;
-  constexpr std::uint32_t kTableLimit = 1'000'000;
+  constexpr int kWidestNumber = 7;  // digits of number_text's whole numbers
   const std::uint32_t n = entry.sequence;
+  const int count = entry.sequence.digit_count();
   const auto type_size = static_cast<int>(std::min(entry.type_text.size(), kWidth));
-  if (std::endian::native == std::endian::little && n < kTableLimit) [[likely]] {
+  if (std::endian::native == std::endian::little && count >= 1 && count <= kWidestNumber)
+      [[likely]] {
     std::array<char, kFieldReach> type;
     entry.type_text.put_field<kFieldReach>(type.data());
     std::uint64_t type_bytes = 0;
     std::memcpy(&type_bytes, type.data(), sizeof type_bytes);
-    const DigitBytes digits = whole_digit_bytes(n);
     const std::uint64_t type_mask = (1ULL << (8 * type_size)) - 1;
     // (Only the field's bytes are blanked: a shift stays below the word's width.)
-    const int used = std::min(type_size + digits.count, static_cast<int>(kWidth));
+    const int used = std::min(type_size + count, static_cast<int>(kWidth));
     const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * used)) - 1);
-    put_low_bytes(out, (type_bytes & type_mask) | digits.bytes << (8 * type_size) | blanks,
-                  static_cast<int>(kWidth));
+    put_low_bytes(
+        out, (type_bytes & type_mask) | entry.sequence.digit_bytes() << (8 * type_size) | blanks,
+        static_cast<int>(kWidth));
     return;
   }
   // Built in blanks as wide as the field and the seven digits a whole
@@ -102,7 +102,7 @@ void put_ident_field(char* out, const NavaidEntry& entry) {
   } else if (n < kWholeLimit) {
     put_whole_digits(behind_type, n);
   } else {
-    const ShortText text = number_text(static_cast<float>(n));
+    const ShortText text = number_text(static_cast<float>(n));  // n >= 10^7
     const std::string_view number = trim_blanks(text.view());
     std::memcpy(behind_type, number.data(), std::min(number.size(), kWidth));
   }

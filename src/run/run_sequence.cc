@@ -243,9 +243,15 @@ void walk_records(ByteString section, NavaidEntry& entry, OutputChannel& listing
   PlannerWriter planner_file = planner_writer(planner, base_name);
   entry.sequence = 0;
   do {
-    entry.sequence += 1;
-    const auto length = static_cast<long>(
-        word_value(take_bytes(section, p + kLengthWord.position - 1, kLengthWord.width)));
+    ++entry.sequence;
+    // The length word: read at its place where it lies in the section, else
+    // through the checked read, which ends the run with error 5.
+    const long word_end = p + kLengthWord.position + kLengthWord.width - 2;  // from 1
+    const auto length = word_end <= n
+                            ? static_cast<long>(whole_field_word(
+                                  section.subspan(static_cast<std::size_t>(p - 1)), kLengthWord))
+                            : static_cast<long>(word_value(take_bytes(
+                                  section, p + kLengthWord.position - 1, kLengthWord.width)));
     const RecordKind& kind = record_kind(length);
     entry.line_shape = kind.line_shape;
     entry.writes_planner_record = kind.writes_planner_record;
@@ -267,7 +273,7 @@ int run_program(std::optional<std::string_view> name_word, Console& console,
           failure_of(screen, [&] { run_steps(name_word, console, extra, screen, run); })) {
     status = exit_status(*failure);
     note_stop(run, *failure,
-              run.entry.sequence > 0 ? std::optional(run.entry.sequence) : std::nullopt);
+              run.entry.sequence > 0 ? std::optional(run.entry.sequence.value()) : std::nullopt);
   }
   // The end of the run, whatever it was, has the reserve's memory.
   give_back_reserve();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,6 @@ namespace tarnweld {
 namespace {
 
 constexpr double kHeaderFractionUnit = 65536;
-constexpr double kRangeUnitMetres = 256;
-constexpr double kMetresPerNauticalMile = 1852;
 constexpr float kLargestBcdValue = 165;  // 0xFF: two nibbles of 15
 
 // The hundredths of a frequency as its text shows them behind the whole
@@ -63,14 +62,6 @@ double header_grid_coordinate(ByteString field, Site where) {
   return static_cast<double>(grid_shift(high)) + static_cast<double>(low) / kHeaderFractionUnit;
 }
 
-float range_nautical_miles(float range_word) {
-  // The product is exact; the quotient of such whole numbers never lies close
-  // enough to a single's halfway point for rounding through a double to
-  // differ from rounding the exact quotient once.
-  return static_cast<float>(static_cast<double>(range_word) * kRangeUnitMetres /
-                            kMetresPerNauticalMile);
-}
-
 double radio_frequency(float lower, float upper) {
   // One division of an exact whole number: rounded once, to the nearest.
   const double hundredths =
@@ -116,13 +107,23 @@ void put_ndb_frequency_text(ShortText& text, int lower, int upper) {
   // 100 * upper + lower is a whole number below 10^7, whose free-format
   // text is a blank and its digits: the digits alone, in whole numbers,
   // with no text made and trimmed.
+  // It is below 10^6: its digits are two words of the table of three (0 as
+  // "0"), written with the blanks behind them as one word.
   const auto frequency = static_cast<std::uint32_t>(100 * upper + lower);
   text.rebuild([&](char* out) {
-    if (frequency == 0) {
-      *out++ = '0';
-      return out;
+    if constexpr (std::endian::native == std::endian::little) {
+      const DigitBytes digits = whole_digit_bytes(frequency);
+      const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * digits.count)) - 1);
+      const std::uint64_t bytes = digits.bytes | blanks;
+      std::memcpy(out, &bytes, sizeof bytes);
+      return out + digits.count;
+    } else {
+      if (frequency == 0) {
+        *out++ = '0';
+        return out;
+      }
+      return put_whole_digits(out, frequency);
     }
-    return put_whole_digits(out, frequency);
   });
 }
 

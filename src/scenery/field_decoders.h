@@ -153,7 +153,16 @@ struct RecordField {
 
 // A range word (units of 256 metres) in nautical miles of 1852 metres,
 // rounded to a single once. Example: 1852 gives 256.
-[[nodiscard]] float range_nautical_miles(float range_word);
+// (Defined here: every record line reads its range.)
+[[nodiscard]] inline float range_nautical_miles(float range_word) {
+  // The product is exact; the quotient of such whole numbers never lies close
+  // enough to a single's halfway point for rounding through a double to
+  // differ from rounding the exact quotient once.
+  constexpr double kRangeUnitMetres = 256;
+  constexpr double kMetresPerNauticalMile = 1852;
+  return static_cast<float>(static_cast<double>(range_word) * kRangeUnitMetres /
+                            kMetresPerNauticalMile);
+}
 
 // The frequency of a VOR, ILS or communication record from its two BCD
 // values: (100 + upper) + lower / 100, the double nearest that value.

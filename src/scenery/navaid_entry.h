@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scenery/field_decoders.h"
+#include "text/decimal_count.h"
 #include "text/short_text.h"
 
 namespace tarnweld {
@@ -42,7 +43,7 @@ inline constexpr std::size_t kNavaidKindCount = static_cast<std::size_t>(NavaidK
 // stand for, for what reads the values as numbers (the map, and the
 // general fill of a template).
 struct NavaidEntry {
-  std::uint32_t sequence = 0;                // running record number, from 1
+  DecimalCount sequence;                     // running record number, from 1, with its digits
   ShortText type_text;                       // "NDB", "VOR", "ILS", "OM ", "MM ", "IM ", "COM"
   NavaidKind kind = NavaidKind::kCom;        // the kind type_text names
   std::uint32_t north_256ths = 0;            // grid position, listed under "FS North"

@@ -26,6 +26,7 @@
 
 #include "scenery/field_decoders.h"
 #include "scenery/navaid_entry.h"
+#include "scenery/record_decoders.h"
 
 namespace tarnweld {
 
@@ -41,8 +42,32 @@ struct RecordKind {
 
 inline constexpr long kAnyLength = -1;
 
+namespace record_kind_rows {
+
+// The decoders that need no length word, in the table's one signature.
+template <void (*decode)(ByteString, long, NavaidEntry&)>
+void decode_fixed(ByteString section, long p, long, NavaidEntry& entry) {
+  decode(section, p, entry);
+}
+
+inline constexpr std::array kRows{
+    RecordKind{kRadioBeaconLength, decode_fixed<decode_radio_beacon>, LineShape::kShort, true},
+    RecordKind{kIlsLength, decode_fixed<decode_ils>, LineShape::kWithCourse, false},
+    RecordKind{kMarkerLength, decode_fixed<decode_marker>, LineShape::kShort, false},
+    RecordKind{kAnyLength, decode_com, LineShape::kShort, false},
+};
+static_assert(kRows.back().length == kAnyLength, "the last row takes every other length");
+
+}  // namespace record_kind_rows
+
 // The row whose length is `length`, or the last row. Example: 24 gives the
-// ILS row, 16 and 0 the communication row.
-[[nodiscard]] const RecordKind& record_kind(long length);
+// ILS row, 16 and 0 the communication row. (Defined here: the walk asks it
+// for every record.)
+[[nodiscard]] inline const RecordKind& record_kind(long length) {
+  for (const RecordKind& kind : record_kind_rows::kRows) {
+    if (kind.length == length) return kind;
+  }
+  return record_kind_rows::kRows.back();
+}
 
 }  // namespace tarnweld

@@ -86,11 +86,21 @@ inline constexpr std::uint64_t kBlankBytes = 0x2020'2020'2020'2020ULL;
 
 // The positions of a field of `before` (1 to 6) for a whole part v below
 // 10^before: its digits right-aligned behind blanks, 0 as "0". Example: 42
-// in 5 gives "   42".
+// in 5 gives "   42". The six digits with their leading zeros are two words
+// of the table; the leading zero bytes but the last are then made blanks
+// ('0' and ' ' differ in one bit).
 constexpr std::uint64_t whole_position_bytes(std::uint32_t v, int before) {
-  const DigitBytes digits = whole_digit_bytes(v);
-  const int blanks = before - digits.count;
-  return digits.bytes << (8 * blanks) | (kBlankBytes & ((1ULL << (8 * blanks)) - 1));
+  const std::uint32_t high = v / 1000;
+  const std::uint64_t six =
+      (kThreeDigits[high] & kThreeDigitBytes) |
+      static_cast<std::uint64_t>(kThreeDigits[v - high * 1000] & kThreeDigitBytes) << 24;
+  const std::uint64_t positions = six >> (8 * (6 - before));
+  // The leading '0' bytes, found as the low zero bytes of the digits less '0'.
+  constexpr std::uint64_t kZeros = 0x3030'3030'3030ULL;
+  const std::uint64_t values = positions - (kZeros >> (8 * (6 - before)));
+  const int zeros = std::countr_zero(values | 1ULL << (8 * (before - 1))) / 8;
+  constexpr std::uint64_t kZeroToBlank = 0x1010'1010'1010ULL;
+  return positions ^ (kZeroToBlank & ((1ULL << (8 * zeros)) - 1));
 }
 
 // The four decimal digits of v < 10^4 as the values 0 to 9 of the four
