@@ -87,10 +87,11 @@ WrittenOutputs write_outputs(const tarnweld::SceneryHeader& header,
       .center_north = header.center_north,
       .center_east = header.center_east,
       // A failing record is named in the heading, as the run's map names it.
-      .failure = {.number = written.error,
-                  .message = written.error == 0 ? std::string_view()
-                                                : tarnweld::error_message(written.error),
-                  .record = written.error == 0 ? std::nullopt : std::optional(entry.sequence)}};
+      .failure = {
+          .number = written.error,
+          .message =
+              written.error == 0 ? std::string_view() : tarnweld::error_message(written.error),
+          .record = written.error == 0 ? std::nullopt : std::optional(entry.sequence.value())}};
   written.map = tarnweld::map_svg(heading, draft.entries);
   written.listing_lines = std::move(listing_file.buffer);
   written.table = std::move(csv.buffer);

@@ -48,9 +48,7 @@ template <std::size_t Width>
 void put_whole_field(char* out, std::uint32_t v) {
   static_assert(Width >= 2 && Width <= 5);
   if (std::endian::native == std::endian::little && v < power_of_ten(Width)) [[likely]] {
-    const DigitBytes digits = whole_digit_bytes(v);
-    const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * digits.count)) - 1);
-    put_low_bytes(out, digits.bytes | blanks, Width);
+    put_low_bytes(out, whole_left_bytes(v, static_cast<int>(Width)), Width);
     return;
   }
   std::array<char, 16> digits;  // more than Width of them

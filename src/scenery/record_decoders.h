@@ -76,14 +76,16 @@ struct ComLayout {
 };
 inline constexpr ComLayout kComLayout{};
 
-// Sets type_text, kind, range_nm, frequency_text, east, north, east_whole,
-// north_whole and type_code.
+// Sets type_text, kind, range_word, frequency_text, east_256ths,
+// north_256ths and type_code.
 void decode_radio_beacon(ByteString section, long p, NavaidEntry& entry);
 
-// Sets type_text, kind, range_nm, frequency_text, east, north, course and slope.
+// Sets type_text, kind, range_word, frequency_text, east_256ths,
+// north_256ths, course and slope.
 void decode_ils(ByteString section, long p, NavaidEntry& entry);
 
-// Sets type_text, kind, range_nm, frequency_text (" n/a"), east and north.
+// Sets type_text, kind, range_word, frequency_text (" n/a"), east_256ths
+// and north_256ths.
 void decode_marker(ByteString section, long p, NavaidEntry& entry);
 
 // Sets the same fields as decode_marker. Error 6 for a length of 32768 or

@@ -84,23 +84,42 @@ constexpr DigitBytes whole_digit_bytes(std::uint32_t v) {
 // Blanks in every byte.
 inline constexpr std::uint64_t kBlankBytes = 0x2020'2020'2020'2020ULL;
 
+// The six digits of v < 10^6 with their leading zeros, as ASCII bytes, the
+// first in the lowest byte: two words of the table of three.
+constexpr std::uint64_t six_digit_bytes(std::uint32_t v) {
+  const std::uint32_t high = v / 1000;
+  return (kThreeDigits[high] & kThreeDigitBytes) |
+         static_cast<std::uint64_t>(kThreeDigits[v - high * 1000] & kThreeDigitBytes) << 24;
+}
+
+// The number of leading '0' bytes of `width` (1 to 6) digits as ASCII bytes,
+// the first in the lowest byte, but never the last: found as the low zero
+// bytes of the digits less '0'.
+constexpr int leading_zero_bytes(std::uint64_t digits, int width) {
+  constexpr std::uint64_t kZeros = 0x3030'3030'3030ULL;
+  const std::uint64_t values = digits - (kZeros >> (8 * (6 - width)));
+  return std::countr_zero(values | 1ULL << (8 * (width - 1))) / 8;
+}
+
 // The positions of a field of `before` (1 to 6) for a whole part v below
 // 10^before: its digits right-aligned behind blanks, 0 as "0". Example: 42
-// in 5 gives "   42". The six digits with their leading zeros are two words
-// of the table; the leading zero bytes but the last are then made blanks
-// ('0' and ' ' differ in one bit).
+// in 5 gives "   42". The leading zeros but the last are made blanks in one
+// step ('0' and ' ' differ in one bit).
 constexpr std::uint64_t whole_position_bytes(std::uint32_t v, int before) {
-  const std::uint32_t high = v / 1000;
-  const std::uint64_t six =
-      (kThreeDigits[high] & kThreeDigitBytes) |
-      static_cast<std::uint64_t>(kThreeDigits[v - high * 1000] & kThreeDigitBytes) << 24;
-  const std::uint64_t positions = six >> (8 * (6 - before));
-  // The leading '0' bytes, found as the low zero bytes of the digits less '0'.
-  constexpr std::uint64_t kZeros = 0x3030'3030'3030ULL;
-  const std::uint64_t values = positions - (kZeros >> (8 * (6 - before)));
-  const int zeros = std::countr_zero(values | 1ULL << (8 * (before - 1))) / 8;
+  const std::uint64_t positions = six_digit_bytes(v) >> (8 * (6 - before));
+  const int zeros = leading_zero_bytes(positions, before);
   constexpr std::uint64_t kZeroToBlank = 0x1010'1010'1010ULL;
   return positions ^ (kZeroToBlank & ((1ULL << (8 * zeros)) - 1));
+}
+
+// The same digits left-aligned in a field of `width` (1 to 6) bytes, blanks
+// behind them. Example: 42 in 5 gives "42   ".
+constexpr std::uint64_t whole_left_bytes(std::uint32_t v, int width) {
+  const std::uint64_t positions = six_digit_bytes(v) >> (8 * (6 - width));
+  const int zeros = leading_zero_bytes(positions, width);
+  const std::uint64_t field = (1ULL << (8 * width)) - 1;
+  const std::uint64_t blanks = kBlankBytes & field & ~((1ULL << (8 * (width - zeros))) - 1);
+  return positions >> (8 * zeros) | blanks;
 }
 
 // The four decimal digits of v < 10^4 as the values 0 to 9 of the four
@@ -124,14 +143,6 @@ constexpr std::uint64_t eight_digit_lanes(std::uint32_t v) {
   const std::uint64_t lanes = (halves - 100 * hundreds) << 16 | hundreds;
   const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F'000F'000F'000FULL;
   return tens + ((lanes - 10 * tens) << 8);
-}
-
-// The five digits of v < 10^5 in the low five lanes: the first digit
-// alone, then the four lanes of the rest; a grid value's whole part takes
-// this, with no split into halves.
-constexpr std::uint64_t five_digit_lanes(std::uint32_t v) {
-  const std::uint32_t first = v / 10'000;
-  return static_cast<std::uint64_t>(four_digit_lanes(v - first * 10'000)) << 8 | first;
 }
 
 // "0" in every lane: lanes plus this are digits.

@@ -127,11 +127,14 @@ TEST(DecimalDigitsTest, TableOfThreeDigitsGivesEveryNumberBelowAMillion) {
     const DigitBytes found = whole_digit_bytes(v);
     ASSERT_EQ(found.count, static_cast<int>(digits.size())) << v;
     ASSERT_EQ(text_of(found.bytes, 8), digits + std::string(8 - digits.size(), '\0')) << v;
-    for (int before = found.count; before <= 6; ++before) {
-      ASSERT_EQ(text_of(whole_position_bytes(v, before), 8),
-                std::string(static_cast<std::size_t>(before) - digits.size(), ' ') + digits +
-                    std::string(8 - static_cast<std::size_t>(before), '\0'))
-          << v << " in " << before;
+    for (int width = found.count; width <= 6; ++width) {
+      const auto blanks = static_cast<std::size_t>(width) - digits.size();
+      const std::string behind(8 - static_cast<std::size_t>(width), '\0');
+      ASSERT_EQ(text_of(whole_position_bytes(v, width), 8),
+                std::string(blanks, ' ') + digits + behind)
+          << v << " right-aligned in " << width;
+      ASSERT_EQ(text_of(whole_left_bytes(v, width), 8), digits + std::string(blanks, ' ') + behind)
+          << v << " left-aligned in " << width;
     }
   }
 }
@@ -151,9 +154,6 @@ TEST(DecimalDigitsTest, LanesHoldTheDigitsInOrder) {
   EXPECT_EQ(four_digit_lanes(1234), 0x04030201U);
   for (std::uint32_t v = 0; v < 10'000; ++v) {
     ASSERT_EQ(lane_text(four_digit_lanes(v), 4), padded(v, 4)) << v;
-  }
-  for (std::uint32_t v = 0; v < 100'000; ++v) {
-    ASSERT_EQ(lane_text(five_digit_lanes(v), 5), padded(v, 5)) << v;
   }
   for (std::uint32_t v = 0; v < 100'000'000; v += 9'973) {
     ASSERT_EQ(lane_text(eight_digit_lanes(v), 8), padded(v, 8)) << v;
