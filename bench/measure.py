@@ -7,7 +7,7 @@ records, each with its listing line and its planner record):
   instructions per record   callgrind's count of a full run less that of an
                             early-end run (a scenery of the same size whose
                             section is too small to be walked), / 1,400;
-                            repeatable on a noisy machine          budget 795
+                            repeatable on a noisy machine          budget 610
   wall-time ratio           median over paired runs (at least 60) of the
                             full run's time over the floor's: tarnweld_floor
                             (floor.cc) makes the system calls a run must
@@ -27,8 +27,10 @@ The floor is bench/tarnweld_floor beside TARNWELD unless given (the build
 tree's layout). With --check the exit status is 1 when the instruction
 count or the peak memory is over its budget, which makes it a CTest test
 (bench/CMakeLists.txt registers it as performance_budget). The instruction
-budget holds the count exactly; a few percent of it are the C library's
-copy and fill routines, which it picks by processor. The wall-time ratio is
+budget's goal is 600 a record; the check's limit is 610, because a few
+percent of the count are the C library's copy and fill routines, which it
+picks by processor, so that another machine counts a few more or fewer.
+The wall-time ratio is
 shown, never checked: on a shared machine a clock fails by chance.
 Without valgrind nothing is measured and the exit status is 77, which CTest
 takes as skipped.
@@ -48,7 +50,7 @@ RECORDS = 1400
 RECORD_LENGTH = 20
 PLANNER_RECORD = 300
 HEADER_SIZE = 73
-BUDGET_INSTRUCTIONS = 795
+BUDGET_INSTRUCTIONS = 610
 BUDGET_RATIO = 1.10
 BUDGET_MEMORY_KIB = 1024
 SKIPPED = 77
