@@ -79,10 +79,12 @@ constexpr std::size_t kWidestNumberText = 8;  // "%" and seven digits
 
 // The range as the listing's field rounds it to its one place, in tenths.
 std::uint32_t listed_range_tenths(float range_nm) {
-  // The single times 10 is exact in a double, and never a half: a half
-  // would make the single a multiple of 1/20 that is not one of 1/4, which
-  // no binary fraction is. Adding the half and cutting rounds it to the
-  // nearest.
+  // The single times 10 is exact in a double, and never a half: that would
+  // need the single to be an odd number of quarters, and a word * 256 / 1852
+  // lies at least 1/1852 from every quarter, more than half a unit in the
+  // last place of a single below 16384 (2^-11). Adding the half and cutting
+  // rounds it to the nearest, as the field does (tests/exhaustive holds the
+  // two together for every word).
   constexpr double kTenths = 10;
   return static_cast<std::uint32_t>(static_cast<double>(range_nm) * kTenths + 0.5);
 }

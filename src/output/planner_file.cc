@@ -51,8 +51,13 @@ void put_whole_field(char* out, std::uint32_t v) {
     put_low_bytes(out, whole_left_bytes(v, static_cast<int>(Width)), Width);
     return;
   }
-  std::array<char, 16> digits;  // more than Width of them
-  if (v < kDigitsLimit) {
+  // (Where the lowest byte is not stored first, a number that fits comes
+  // this way too, with blanks behind.)
+  std::array<char, 16> digits;
+  digits.fill(kBlank);
+  if (v == 0) {
+    digits[0] = '0';
+  } else if (v < kDigitsLimit) {
     put_whole_digits(digits.data(), v);
   } else {
     put_decimal_digits(digits.data(), v, decimal_digit_count(v));
