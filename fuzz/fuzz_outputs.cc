@@ -45,6 +45,7 @@
 #include "scenery/navaid_entry.h"
 #include "scenery/scenery_header.h"
 #include "text/code_page_437.h"
+#include "text/utf8_text.h"
 #include "xml_reader.h"
 
 namespace {
@@ -176,13 +177,15 @@ void check_table(std::string_view table, const std::vector<ListedLine>& lines) {
 }
 
 // Text an XML document carries as it stands: UTF-8 of characters XML takes
-// that are no controls and no noncharacters.
+// that are no controls, no noncharacters and no format characters.
 bool is_plain_text(std::string_view text) {
   while (!text.empty()) {
     char32_t code = 0;
     const std::size_t length = fuzz::xml_detail::decode_utf8(text, code);
+    // (A format character is shown as U+FFFD on the map, so a name that
+    // holds one is not found there as given.)
     if (length == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xFFFE ||
-        code == 0xFFFF) {
+        code == 0xFFFF || tarnweld::is_format_character(code)) {
       return false;
     }
     text.remove_prefix(length);
