@@ -112,11 +112,8 @@ bool put_short_line(std::string& line, const NavaidEntry& entry) {
   // much).
   if (digits <= kNumber.before) {
     line.append(kLine.data(), kLine.size());
-    const int blanks = kNumber.before - digits;
-    put_low_bytes(
-        line.data() + line.size() - kLineSize,
-        number.digit_bytes() << (8 * blanks) | (kBlankBytes & ((1ULL << (8 * blanks)) - 1)),
-        kNumber.before);
+    put_low_bytes(line.data() + line.size() - kLineSize,
+                  right_aligned(number.digits(), kNumber.before), kNumber.before);
   } else {
     std::array<char, kWidestNumberText> number_text;
     number_text[0] = '%';

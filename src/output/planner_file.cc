@@ -82,13 +82,11 @@ void put_ident_field(char* out, const NavaidEntry& entry) {
     entry.type_text.put_field<kFieldReach>(type.data());
     std::uint64_t type_bytes = 0;
     std::memcpy(&type_bytes, type.data(), sizeof type_bytes);
-    const std::uint64_t type_mask = (1ULL << (8 * type_size)) - 1;
-    // (Only the field's bytes are blanked: a shift stays below the word's width.)
+    const std::uint64_t type_and_digits =
+        (type_bytes & low_bytes_mask(type_size)) | entry.sequence.digit_bytes() << (8 * type_size);
     const int used = std::min(type_size + count, static_cast<int>(kWidth));
-    const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * used)) - 1);
-    put_low_bytes(
-        out, (type_bytes & type_mask) | entry.sequence.digit_bytes() << (8 * type_size) | blanks,
-        static_cast<int>(kWidth));
+    put_low_bytes(out, left_aligned({type_and_digits, used}, static_cast<int>(kWidth)),
+                  static_cast<int>(kWidth));
     return;
   }
   // Built in blanks as wide as the field and the seven digits a whole

@@ -104,17 +104,15 @@ ShortText radio_frequency_text(float lower, float upper) {
 }
 
 void put_ndb_frequency_text(ShortText& text, int lower, int upper) {
-  // 100 * upper + lower is a whole number below 10^7, whose free-format
-  // text is a blank and its digits: the digits alone, in whole numbers,
-  // with no text made and trimmed.
-  // It is below 10^6: its digits are two words of the table of three (0 as
-  // "0"), written with the blanks behind them as one word.
+  // 100 * upper + lower is a whole number below 10^5, whose free-format
+  // text is a blank and its digits: the digits alone, from the table of
+  // three, written with the blanks behind them as one word.
   const auto frequency = static_cast<std::uint32_t>(100 * upper + lower);
   text.rebuild([&](char* out) {
     if constexpr (std::endian::native == std::endian::little) {
       const DigitBytes digits = whole_digit_bytes(frequency);
-      const std::uint64_t blanks = kBlankBytes & ~((1ULL << (8 * digits.count)) - 1);
-      const std::uint64_t bytes = digits.bytes | blanks;
+      constexpr int kWordBytes = 8;
+      const std::uint64_t bytes = left_aligned(digits, kWordBytes);
       std::memcpy(out, &bytes, sizeof bytes);
       return out + digits.count;
     } else {

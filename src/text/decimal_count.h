@@ -33,6 +33,7 @@ class DecimalCount {
   // their count (1 to 8; 0 for a number of 10^8 or more, which holds none).
   [[nodiscard]] constexpr std::uint64_t digit_bytes() const { return digits_.bytes; }
   [[nodiscard]] constexpr int digit_count() const { return digits_.count; }
+  [[nodiscard]] constexpr DigitBytes digits() const { return digits_; }
 
   constexpr DecimalCount& operator++() {
     ++value_;

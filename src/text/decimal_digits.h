@@ -45,41 +45,17 @@ inline constexpr std::array<std::uint16_t, 100> kDigitLanePairs = [] {
   return pairs;
 }();
 
-// The three decimal digits of each number below 1000 as ASCII bytes, the
-// first in the lowest byte of a word, leading zeros kept ("007"), and in
-// its highest byte the count of its digits without them (1 for 0): a table
-// built once, of 4 KiB. A whole number below 10^6 is two of these, split
-// at its thousands by one multiply and one shift.
+// The three decimal digits of each number below 1000 as the ASCII bytes
+// of a word, the first in its lowest byte, leading zeros kept ("007"): a
+// table built once, of 4 KiB. A whole number below 10^6 is two of these,
+// split at its thousands by one multiply and one shift.
 inline constexpr std::array<std::uint32_t, 1000> kThreeDigits = [] {
   std::array<std::uint32_t, 1000> digits{};
   for (std::uint32_t v = 0; v < digits.size(); ++v) {
-    const std::uint32_t count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
-    digits[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16 | count << 24;
+    digits[v] = ('0' + v / 100) | ('0' + v / 10 % 10) << 8 | ('0' + v % 10) << 16;
   }
   return digits;
 }();
-
-inline constexpr std::uint32_t kThreeDigitBytes = 0x00FF'FFFF;
-
-// The digits of v < 10^6 without leading zeros as ASCII bytes, the first
-// in the lowest byte, and their count. Example: 1234 gives "1234" and 4.
-struct DigitBytes {
-  std::uint64_t bytes;
-  int count;
-};
-constexpr DigitBytes whole_digit_bytes(std::uint32_t v) {
-  const std::uint32_t high = v / 1000;
-  const std::uint32_t low = kThreeDigits[v - high * 1000];
-  if (high == 0) {
-    const int count = static_cast<int>(low >> 24);
-    return {(low & kThreeDigitBytes) >> (8 * (3 - count)), count};
-  }
-  const std::uint32_t first = kThreeDigits[high];
-  const int count = static_cast<int>(first >> 24);
-  return {((first & kThreeDigitBytes) >> (8 * (3 - count))) |
-              static_cast<std::uint64_t>(low & kThreeDigitBytes) << (8 * count),
-          count + 3};
-}
 
 // Blanks in every byte.
 inline constexpr std::uint64_t kBlankBytes = 0x2020'2020'2020'2020ULL;
@@ -88,38 +64,62 @@ inline constexpr std::uint64_t kBlankBytes = 0x2020'2020'2020'2020ULL;
 // first in the lowest byte: two words of the table of three.
 constexpr std::uint64_t six_digit_bytes(std::uint32_t v) {
   const std::uint32_t high = v / 1000;
-  return (kThreeDigits[high] & kThreeDigitBytes) |
-         static_cast<std::uint64_t>(kThreeDigits[v - high * 1000] & kThreeDigitBytes) << 24;
+  return kThreeDigits[high] | static_cast<std::uint64_t>(kThreeDigits[v - high * 1000]) << 24;
 }
 
-// The number of leading '0' bytes of `width` (1 to 6) digits as ASCII bytes,
-// the first in the lowest byte, but never the last: found as the low zero
-// bytes of the digits less '0'.
+// The digits of a whole number without leading zeros as ASCII bytes, the
+// first in the lowest byte, and their count (at most eight).
+struct DigitBytes {
+  std::uint64_t bytes;
+  int count;
+};
+
+// The count of the leading '0' bytes of `width` (1 to 6) digits as ASCII
+// bytes, the first in the lowest byte, but never the last: found at once as
+// the low zero bytes of the digits less '0'.
 constexpr int leading_zero_bytes(std::uint64_t digits, int width) {
   constexpr std::uint64_t kZeros = 0x3030'3030'3030ULL;
   const std::uint64_t values = digits - (kZeros >> (8 * (6 - width)));
   return std::countr_zero(values | 1ULL << (8 * (width - 1))) / 8;
 }
 
-// The positions of a field of `before` (1 to 6) for a whole part v below
-// 10^before: its digits right-aligned behind blanks, 0 as "0". Example: 42
-// in 5 gives "   42". The leading zeros but the last are made blanks in one
-// step ('0' and ' ' differ in one bit).
-constexpr std::uint64_t whole_position_bytes(std::uint32_t v, int before) {
-  const std::uint64_t positions = six_digit_bytes(v) >> (8 * (6 - before));
-  const int zeros = leading_zero_bytes(positions, before);
-  constexpr std::uint64_t kZeroToBlank = 0x1010'1010'1010ULL;
-  return positions ^ (kZeroToBlank & ((1ULL << (8 * zeros)) - 1));
+// Those of v < 10^6: its six digits, the leading zero bytes shifted out.
+// Example: 1234 gives "1234" and 4.
+constexpr DigitBytes whole_digit_bytes(std::uint32_t v) {
+  constexpr int kSix = 6;
+  const std::uint64_t six = six_digit_bytes(v);
+  const int zeros = leading_zero_bytes(six, kSix);
+  return {six >> (8 * zeros), kSix - zeros};
 }
 
-// The same digits left-aligned in a field of `width` (1 to 6) bytes, blanks
-// behind them. Example: 42 in 5 gives "42   ".
+// The low n bytes of a word (0 <= n <= 8) set.
+constexpr std::uint64_t low_bytes_mask(int n) { return n >= 8 ? ~0ULL : (1ULL << (8 * n)) - 1; }
+
+// The digits in a field of `width` bytes (at least their count, at most
+// eight): right-aligned behind blanks, or left-aligned with blanks behind.
+// Example: "42" in 5 is "   42" and "42   ".
+constexpr std::uint64_t right_aligned(DigitBytes digits, int width) {
+  const int blanks = width - digits.count;
+  return digits.bytes << (8 * blanks) | (kBlankBytes & low_bytes_mask(blanks));
+}
+constexpr std::uint64_t left_aligned(DigitBytes digits, int width) {
+  return digits.bytes | (kBlankBytes & low_bytes_mask(width) & ~low_bytes_mask(digits.count));
+}
+
+// The positions of a field of `before` (1 to 6) for a whole part v below
+// 10^before, 0 as "0": the digits with their leading zeros, those but the
+// last made blanks in one step ('0' and ' ' differ in one bit). Example: 42
+// in 5 gives "   42".
+constexpr std::uint64_t whole_position_bytes(std::uint32_t v, int before) {
+  const std::uint64_t positions = six_digit_bytes(v) >> (8 * (6 - before));
+  constexpr std::uint64_t kZeroToBlank = 0x1010'1010'1010ULL;
+  return positions ^ (kZeroToBlank & low_bytes_mask(leading_zero_bytes(positions, before)));
+}
+
+// The same digits left-aligned in a field of `width` (1 to 8) bytes.
+// Example: 42 in 5 gives "42   ".
 constexpr std::uint64_t whole_left_bytes(std::uint32_t v, int width) {
-  const std::uint64_t positions = six_digit_bytes(v) >> (8 * (6 - width));
-  const int zeros = leading_zero_bytes(positions, width);
-  const std::uint64_t field = (1ULL << (8 * width)) - 1;
-  const std::uint64_t blanks = kBlankBytes & field & ~((1ULL << (8 * (width - zeros))) - 1);
-  return positions >> (8 * zeros) | blanks;
+  return left_aligned(whole_digit_bytes(v), width);
 }
 
 // The four decimal digits of v < 10^4 as the values 0 to 9 of the four

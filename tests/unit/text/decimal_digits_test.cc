@@ -121,7 +121,7 @@ TEST(DecimalDigitsTest, TableOfThreeDigitsGivesEveryNumberBelowAMillion) {
     for (int i = 0; i < count; ++i) text += static_cast<char>((bytes >> (8 * i)) & 0xFF);
     return text;
   };
-  EXPECT_EQ(kThreeDigits[7], 0x0137'3030U);  // "007", one digit
+  EXPECT_EQ(kThreeDigits[7], 0x0037'3030U);  // "007"
   for (std::uint32_t v = 0; v < 1'000'000; ++v) {
     const std::string digits = std::to_string(v);
     const DigitBytes found = whole_digit_bytes(v);
